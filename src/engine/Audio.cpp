@@ -1,0 +1,31 @@
+#include "engine/Audio.h"
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+void Audio::play(const SoundClip& clip, float vol) {
+    if (clip.empty()) return;
+    ++counts_[clip];
+    if (requests_.size() < 64) requests_.push_back({clip, vol});
+}
+
+int Audio::playCount(const SoundClip& clip) const {
+    auto it = counts_.find(clip);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+std::vector<PlayRequest> Audio::takeRequests() {
+    std::vector<PlayRequest> out;
+    out.swap(requests_);
+    return out;
+}
+
+const ComponentType& SoundSource::componentType() {
+    static const ComponentType t = makeType<SoundSource>("SoundSource");
+    return t;
+}
+
+void SoundSource::playOneShot(const SoundClip& c) { runtime().audio().play(c, volume); }
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct OrientedBox {
+    Vec3 center{0.0f};
+    Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    Vec3 half{0.5f};
+};
+
+bool overlaps(const OrientedBox& a, const OrientedBox& b);
+
+// A box collider. Triggers are tested by the runtime itself once per fixed step; a pair is
+// tested only when one of the two is a trigger and at least one of them moves.
+class BoxCollider : public ComponentOf<BoxCollider> {
+public:
+    static const ComponentType& componentType();
+
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+    bool isTrigger = false;
+    bool movable = false;
+
+    OrientedBox worldBox() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// Input as the frame loop sees it. The window (or a script) queues events; the frame
+// applies them at its start: pointer events reach buttons and text fields, keys update
+// the key state. Keys are named: "Left", "Right", "Up", "Down", "Space", "Escape",
+// "Return", "Backspace", "F5", and letters and digits as themselves ("A", "7").
+struct InputEvent {
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text };
+    Kind kind;
+    Vec2 point{0.0f};  // canvas coordinates
+    std::string key;   // key name or typed text
+};
+
+class Input {
+public:
+    void queue(InputEvent e) { pending_.push_back(std::move(e)); }
+    void keyDown(const std::string& key) { queue({InputEvent::Kind::KeyDown, {}, key}); }
+    void keyUp(const std::string& key) { queue({InputEvent::Kind::KeyUp, {}, key}); }
+
+    bool held(const std::string& key) const { return held_.count(key) != 0; }
+    bool wentDown(const std::string& key) const { return down_.count(key) != 0; }
+    bool wentUp(const std::string& key) const { return up_.count(key) != 0; }
+
+private:
+    friend class Runtime;
+    std::vector<InputEvent> pending_;
+    std::set<std::string> held_, down_, up_;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+};
+
+struct Mesh {
+    std::vector<Vertex> vertices;
+    std::vector<unsigned> indices;
+
+    static Mesh box(Vec3 size);
+    static Mesh cylinder(float radius, float width, int segments);  // axis along x
+    // A flat strip along a closed or open centre line, `width` wide, at each point's height.
+    static Mesh ribbon(const std::vector<Vec3>& centre, float width, bool closed);
+};
+
+// Shared by every renderer that uses it; lives for the whole run.
+struct Material {
+    std::string name;
+    Vec4 color{1.0f};
+};
+
+// Assets that live for the whole run: materials by name, meshes by name. Addresses stay
+// valid until the runtime ends.
+class Assets {
+public:
+    Material& material(const std::string& name, Vec4 initialColor = Vec4(1.0f));
+    const Mesh& mesh(const std::string& name) const;
+    const Mesh& addMesh(const std::string& name, Mesh mesh);
+    bool hasMesh(const std::string& name) const { return meshes_.count(name) != 0; }
+
+private:
+    std::map<std::string, std::unique_ptr<Material>> materials_;
+    std::map<std::string, std::unique_ptr<Mesh>> meshes_;
+};
+
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    static const ComponentType& componentType();
+    const Mesh* mesh = nullptr;
+    Material* material = nullptr;
+};
+
+// A 2D image in the world (a place badge over a truck).
+class SpriteRenderer : public ComponentOf<SpriteRenderer> {
+public:
+    static const ComponentType& componentType();
+    std::string sprite;
+    Vec4 color{1.0f};
+};
+
+class Camera : public ComponentOf<Camera> {
+public:
+    static const ComponentType& componentType();
+    float fieldOfView = 60.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Vec4 background{0.55f, 0.7f, 0.85f, 1.0f};
+};
+
+class Light : public ComponentOf<Light> {
+public:
+    static const ComponentType& componentType();
+    Vec3 color{1.0f};
+    float intensity = 1.0f;
+};
+
+class ParticleSystem : public ComponentOf<ParticleSystem> {
+public:
+    static const ComponentType& componentType();
+    Vec4 color{1.0f, 0.6f, 0.2f, 1.0f};
+    int maxParticles = 1000;
+    float rate = 40.0f;
+    void play() { playing_ = true; ++plays_; }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int plays() const { return plays_; }
+
+private:
+    bool playing_ = false;
+    int plays_ = 0;
+};
+
+// The motion-blur screen effect: on while enabled.
+class MotionBlur : public ComponentOf<MotionBlur> {
+public:
+    static const ComponentType& componentType();
+    float amount = 0.5f;
+};
+
+struct RenderSettings {
+    int qualityLevel = 2;  // 0 low, 1 medium, 2 high
+    bool shadows = true;
+    int width = 1280;
+    int height = 720;
+    bool fullScreen = false;
+    int displayWidth = 1920;
+    int displayHeight = 1080;
+
+    void setResolution(int w, int h, bool full) {
+        width = w;
+        height = h;
+        fullScreen = full;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,442 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+Runtime::Runtime(std::filesystem::path prefsFile)
+    : active_(std::make_unique<Scene>(*this, "", -1)),
+      persistent_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)),
+      prefs_(std::move(prefsFile)) {}
+
+Runtime::~Runtime() {
+    // components may look at the runtime while they go
+    active_.reset();
+    persistent_.reset();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::loadScene(int buildIndex) {
+    if (inFrame_) pendingLoad_ = buildIndex;
+    else buildScene(buildIndex);
+}
+
+void Runtime::buildScene(int index) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        log::error("No scene with build index " + std::to_string(index));
+        return;
+    }
+    active_->forEach([](SceneObject& o) {
+        for (auto& c : o.components_) c->onDestroy();
+        return true;
+    });
+    active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
+    building_ = true;
+    buildList_[static_cast<std::size_t>(index)].build(*active_);
+    building_ = false;
+    flushCreate();
+}
+
+void Runtime::componentAdded(Component& c) {
+    toCreate_.push_back(&c);
+    if (!building_ && deferCreate_ == 0) flushCreate();
+}
+
+void Runtime::flushCreate() {
+    // onCreate may add components or copy templates: those join the queue
+    while (!toCreate_.empty()) {
+        std::vector<Handle> batch;
+        for (Component* c : toCreate_) batch.push_back(c->handle());
+        toCreate_.clear();
+        for (Handle h : batch) {
+            Component* c = HandleTable::component(h);
+            if (!c || c->created_ || c->object().isTemplate() || c->object().destroyed()) continue;
+            c->created_ = true;
+            c->onCreate();
+        }
+    }
+}
+
+void Runtime::objectActivated(SceneObject&) {}
+
+static void copyTree(const SceneObject& from, SceneObject& to, std::map<Handle, Handle>& remap,
+                     std::vector<Component*>& made) {
+    to.name = from.name;
+    to.tag = from.tag;
+    to.local = from.local;
+    remap[from.handle()] = to.handle();
+    for (const auto& c : from.components()) {
+        auto copy = c->clone();
+        Component* raw = copy.get();
+        to.attach(std::move(copy));
+        remap[c->handle()] = raw->handle();
+        made.push_back(raw);
+    }
+    for (const auto& ch : from.children()) {
+        SceneObject& child = to.scene().create(ch->name, &to);
+        child.setActive(ch->activeSelf());
+        copyTree(*ch, child, remap, made);
+    }
+}
+
+SceneObject& Runtime::copyOf(const SceneObject& original) {
+    ++deferCreate_;
+    SceneObject& root = active_->create(original.name);
+    root.setActive(original.activeSelf());
+    std::map<Handle, Handle> remap;
+    std::vector<Component*> made;
+    copyTree(original, root, remap, made);
+    for (Component* c : made)
+        c->eachRef([&](Handle& h) {
+            auto it = remap.find(h);
+            if (it != remap.end()) h = it->second;
+        });
+    --deferCreate_;
+    if (!building_ && deferCreate_ == 0) flushCreate();
+    return root;
+}
+
+SceneObject& Runtime::copyOf(const SceneObject& original, Vec3 position, Quat rotation) {
+    ++deferCreate_;
+    SceneObject& o = copyOf(original);
+    o.local.position = position;
+    o.local.rotation = rotation;
+    --deferCreate_;
+    if (!building_ && deferCreate_ == 0) flushCreate();
+    return o;
+}
+
+void Runtime::destroy(SceneObject& object) {
+    if (object.destroyed_) return;
+    bool wasActive = object.activeInHierarchy();
+    if (wasActive) object.notifyActivation(false);
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+        o.destroyed_ = true;
+        for (auto& c : o.children_) mark(*c);
+    };
+    mark(object);
+    destroyPending_ = true;
+    if (!inFrame_) finishFrame();
+}
+
+void Runtime::markSurvive(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (&root->scene() == persistent_.get()) return;
+    auto owned = root->scene().take(*root);
+    if (owned) persistent_->put(std::move(owned));
+}
+
+// ---------------------------------------------------------------- look-ups
+
+static bool visitActive(SceneObject& o, const std::function<bool(SceneObject&)>& fn) {
+    if (!o.activeSelf() || o.destroyed() || o.isTemplate()) return true;
+    if (!fn(o)) return false;
+    const auto& ch = o.children();
+    for (std::size_t i = 0; i < ch.size(); ++i)
+        if (!visitActive(*ch[i], fn)) return false;
+    return true;
+}
+
+bool Runtime::forEachActive(const std::function<bool(SceneObject&)>& fn) {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        const auto& roots = s->roots();
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (!visitActive(*roots[i], fn)) return false;
+    }
+    return true;
+}
+
+SceneObject* Runtime::findWithTag(const std::string& tag) {
+    SceneObject* found = nullptr;
+    forEachActive([&](SceneObject& o) {
+        if (o.tag == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) {
+    std::vector<SceneObject*> out;
+    forEachActive([&](SceneObject& o) {
+        if (o.tag == tag) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+SceneObject* Runtime::findByName(const std::string& key, bool activeOnly) {
+    bool byPath = key.find('/') != std::string::npos;
+    auto matches = [&](SceneObject& o) { return byPath ? o.path() == key : o.name == key; };
+    SceneObject* found = nullptr;
+    forEachActive([&](SceneObject& o) {
+        if (matches(o)) found = &o;
+        return found == nullptr;
+    });
+    if (found || activeOnly) return found;
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        s->forEach([&](SceneObject& o) {
+            if (!o.destroyed() && matches(o)) found = &o;
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+TextInput* Runtime::focusedInput() { return focused_.get(); }
+
+void Runtime::focus(TextInput* input) {
+    if (TextInput* old = focused_.get(); old && old != input) old->focused = false;
+    focused_ = input;
+    if (input) input->focused = true;
+}
+
+// ---------------------------------------------------------------- delayed calls, routines
+
+void Runtime::scheduleCall(Component& c, std::string_view op, float seconds) {
+    calls_.push_back({c.handle(), std::string(op), time_.time + static_cast<double>(seconds), callOrder_++});
+}
+
+void Runtime::addRoutine(Component& c, Routine r) { routines_.push_back({c.handle(), std::move(r)}); }
+
+void Runtime::runCalls() {
+    std::vector<Call> due;
+    auto it = std::stable_partition(calls_.begin(), calls_.end(),
+                                    [&](const Call& c) { return c.due > time_.time + 1e-9; });
+    due.assign(std::make_move_iterator(it), std::make_move_iterator(calls_.end()));
+    calls_.erase(it, calls_.end());
+    std::sort(due.begin(), due.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (const Call& call : due) {
+        Component* c = HandleTable::component(call.target);
+        if (!c || c->object().destroyed()) continue;
+        c->invoke(call.op);
+    }
+}
+
+void Runtime::runRoutines() {
+    std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+        Component* c = HandleTable::component(routines_[i].owner);
+        if (!c || c->object().destroyed() || !c->object().activeInHierarchy()) {
+            routines_[i].routine = Routine();
+            continue;
+        }
+        Routine r = std::move(routines_[i].routine);  // it may start routines while it runs
+        r.resume();
+        routines_[i].routine = std::move(r);
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RunningRoutine& r) { return r.routine.done(); }),
+                    routines_.end());
+}
+
+// ---------------------------------------------------------------- the frame
+
+template <class Fn>
+void Runtime::eachComponent(Fn fn) {
+    std::vector<Component*> all;
+    forEachActive([&](SceneObject& o) {
+        for (const auto& c : o.components()) all.push_back(c.get());
+        return true;
+    });
+    for (Component* c : all)
+        if (c->isActiveAndEnabled() && !c->object().destroyed()) fn(*c);
+}
+
+void Runtime::applyInput() {
+    input_.down_.clear();
+    input_.up_.clear();
+    auto events = std::move(input_.pending_);
+    input_.pending_.clear();
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown: {
+                TextInput* field = hitTestInput(*this, e.point);
+                if (field) focus(field);
+                else if (TextInput* f = focusedInput()) f->endEdit(), focus(nullptr);
+                if (Button* b = hitTest(*this, e.point)) {
+                    b->press();
+                    pointerButton_ = b;
+                }
+                break;
+            }
+            case InputEvent::Kind::PointerUp: {
+                if (Button* b = pointerButton_.get()) {
+                    b->release();
+                    if (hitTest(*this, e.point) == b) b->click();
+                }
+                pointerButton_ = nullptr;
+                break;
+            }
+            case InputEvent::Kind::KeyDown:
+                input_.held_.insert(e.key);
+                input_.down_.insert(e.key);
+                if (TextInput* f = focusedInput()) {
+                    if (e.key == "Backspace") f->backspace();
+                    else if (e.key == "Return") f->endEdit(), focus(nullptr);
+                }
+                break;
+            case InputEvent::Kind::KeyUp:
+                input_.held_.erase(e.key);
+                input_.up_.insert(e.key);
+                break;
+            case InputEvent::Kind::Text:
+                if (TextInput* f = focusedInput()) f->type(e.key);
+                break;
+        }
+    }
+}
+
+void Runtime::startPending() {
+    eachComponent([](Component& c) {
+        if (c.created_ && !c.started_) {
+            c.started_ = true;
+            c.onStart();
+        }
+    });
+}
+
+void Runtime::fixedStep() {
+    time_.inFixedStep = true;
+    float saved = time_.delta;
+    time_.delta = Time::fixedDelta;
+    eachComponent([](Component& c) {
+        if (c.started_) c.onFixedUpdate();
+    });
+    updateTriggers();
+    time_.delta = saved;
+    time_.inFixedStep = false;
+}
+
+void Runtime::updateTriggers() {
+    struct Entry {
+        BoxCollider* collider;
+        OrientedBox box;
+    };
+    std::vector<Entry> all;
+    forEachActive([&](SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* bc = dynamic_cast<BoxCollider*>(c.get()); bc && bc->enabled())
+                all.push_back({bc, bc->worldBox()});
+        return true;
+    });
+    std::vector<Overlap> now;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].collider->movable) continue;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (i == j) continue;
+            BoxCollider* a = all[i].collider;
+            BoxCollider* b = all[j].collider;
+            if (b->movable && j < i) continue;  // each moving pair once
+            if (!a->isTrigger && !b->isTrigger) continue;
+            if (&a->object() == &b->object()) continue;
+            if (!overlaps(all[i].box, all[j].box)) continue;
+            Handle ha = a->handle(), hb = b->handle();
+            now.push_back(hb < ha ? Overlap{hb, ha} : Overlap{ha, hb});
+        }
+    }
+    std::sort(now.begin(), now.end());
+
+    auto live = [](Handle h) -> BoxCollider* {
+        auto* c = static_cast<BoxCollider*>(HandleTable::component(h));
+        return c && c->isActiveAndEnabled() && !c->object().destroyed() ? c : nullptr;
+    };
+    auto tell = [&](BoxCollider& self, BoxCollider& other, int kind) {
+        std::vector<Component*> comps;
+        for (const auto& c : self.object().components()) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (kind == 0) c->onTriggerEnter(other);
+            else if (kind == 1) c->onTriggerStay(other);
+            else c->onTriggerLeave(other);
+        }
+    };
+    auto send = [&](const Overlap& p, int kind) {
+        BoxCollider* a = live(p.a);
+        BoxCollider* b = live(p.b);
+        if (!a || !b) return;
+        tell(*a, *b, kind);
+        if ((a = live(p.a)) && (b = live(p.b))) tell(*b, *a, kind);
+    };
+
+    std::vector<Overlap> previous = std::move(overlaps_);
+    overlaps_ = now;
+    for (const Overlap& p : now) send(p, std::binary_search(previous.begin(), previous.end(), p) ? 1 : 0);
+    for (const Overlap& p : previous)
+        if (!std::binary_search(now.begin(), now.end(), p)) send(p, 2);  // a gone collider: no exit
+}
+
+void Runtime::frame(float unscaledDelta) {
+    inFrame_ = true;
+    applyInput();
+
+    float dt = std::clamp(unscaledDelta, 0.0f, Time::maxDelta);
+    time_.unscaledDelta = dt;
+    time_.delta = dt * time_.timeScale;
+    time_.time += time_.delta;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+
+    mainThread_.runPending();
+    startPending();
+
+    fixedAccumulator_ += time_.delta;
+    int steps = 0;
+    while (fixedAccumulator_ >= Time::fixedDelta - 1e-7 && steps < 64) {
+        fixedStep();
+        fixedAccumulator_ -= Time::fixedDelta;
+        ++steps;
+    }
+    if (steps == 64) fixedAccumulator_ = 0.0;
+
+    eachComponent([](Component& c) {
+        if (c.started_) c.onUpdate();
+    });
+    runCalls();
+    runRoutines();
+    eachComponent([](Component& c) {
+        if (c.started_) c.onAfterUpdate();
+    });
+    if (draw) draw(*this);
+    finishFrame();
+    inFrame_ = false;
+}
+
+void Runtime::sweepDestroyed(Scene& s) {
+    std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> sweep =
+        [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+            for (auto it = list.begin(); it != list.end();) {
+                if ((*it)->destroyed_) {
+                    (*it)->forEachSelfAndChildren([](SceneObject& o) {
+                        for (auto& c : o.components_) c->onDestroy();
+                    });
+                    it = list.erase(it);
+                } else {
+                    sweep((*it)->children_);
+                    ++it;
+                }
+            }
+        };
+    sweep(s.roots_);
+}
+
+void Runtime::finishFrame() {
+    if (destroyPending_) {
+        destroyPending_ = false;
+        sweepDestroyed(*active_);
+        sweepDestroyed(*persistent_);
+    }
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        buildScene(index);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Collider.h"
+#include "engine/Input.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Render.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+struct SceneBuilder {
+    std::string name;
+    std::function<void(Scene&)> build;
+};
+
+// The runtime: scenes by build index, the frame loop, time, delayed calls, routines,
+// trigger volumes, and the models the window reads (render, UI, audio).
+class Runtime {
+public:
+    explicit Runtime(std::filesystem::path prefsFile = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // --- scenes
+    void setBuildList(std::vector<SceneBuilder> list) { buildList_ = std::move(list); }
+    const std::vector<SceneBuilder>& buildList() const { return buildList_; }
+    // Takes effect after the current frame (at once when no frame is running).
+    void loadScene(int buildIndex);
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+
+    // --- objects
+    // A copy of `original` (template or not) with copies of all its components; links
+    // inside the original point into the copy. Placed at the root of the active scene.
+    SceneObject& copyOf(const SceneObject& original);
+    SceneObject& copyOf(const SceneObject& original, Vec3 position, Quat rotation);
+    // Destroyed at the end of the frame; from now on it is not found or run.
+    void destroy(SceneObject& object);
+    // Moves a root object into the scene that survives scene loads.
+    void markSurvive(SceneObject& object);
+
+    // --- look-ups over the loaded scenes, active objects only, in hierarchy order
+    bool forEachActive(const std::function<bool(SceneObject&)>& fn);
+    template <class T>
+    T* findFirst() {
+        T* found = nullptr;
+        forEachActive([&](SceneObject& o) {
+            found = o.get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findAll() {
+        std::vector<T*> out;
+        forEachActive([&](SceneObject& o) {
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    SceneObject* findWithTag(const std::string& tag);
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag);
+    // By name or by "/" path, active objects first, then inactive ones.
+    SceneObject* findByName(const std::string& nameOrPath, bool activeOnly = false);
+
+    // --- the frame
+    void frame(float unscaledDelta);
+    // Set by the window: draws after onAfterUpdate.
+    std::function<void(Runtime&)> draw;
+
+    // --- services
+    Time& time() { return time_; }
+    PreferenceStore& prefs() { return prefs_; }
+    Platform& platform() { return platform_; }
+    Audio& audio() { return audio_; }
+    Assets& assets() { return assets_; }
+    RenderSettings& renderSettings() { return render_; }
+    Input& input() { return input_; }
+    Settings& settings() { return settings_; }
+    Statics& statics() { return statics_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    // The text field that receives typed text (the one last pressed).
+    TextInput* focusedInput();
+    void focus(TextInput* input);
+
+    // --- used by components
+    void scheduleCall(Component& c, std::string_view op, float seconds);
+    void addRoutine(Component& c, Routine r);
+    std::size_t pendingCallCount() const { return calls_.size(); }
+
+    // Called by SceneObject when a component joins a live object.
+    void componentAdded(Component& c);
+    void objectActivated(SceneObject& o);
+
+private:
+    struct Call {
+        Handle target;
+        std::string op;
+        double due;
+        long order;
+    };
+    struct RunningRoutine {
+        Handle owner;
+        Routine routine;
+    };
+    struct Overlap {
+        Handle a, b;
+        friend bool operator<(const Overlap& x, const Overlap& y) {
+            return x.a < y.a || (x.a == y.a && x.b < y.b);
+        }
+        friend bool operator==(const Overlap& x, const Overlap& y) = default;
+    };
+
+    void applyInput();
+    void startPending();
+    void fixedStep();
+    void updateTriggers();
+    void runCalls();
+    void runRoutines();
+    void finishFrame();
+    void buildScene(int index);
+    void runCreate(SceneObject& root);
+    void sweepDestroyed(Scene& s);
+    template <class Fn>
+    void eachComponent(Fn fn);
+
+    std::vector<SceneBuilder> buildList_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    int pendingLoad_ = -1;
+    bool inFrame_ = false;
+    bool building_ = false;
+    bool destroyPending_ = false;
+
+    Time time_;
+    double fixedAccumulator_ = 0.0;
+    std::vector<Call> calls_;
+    long callOrder_ = 0;
+    std::vector<RunningRoutine> routines_;
+    std::vector<Overlap> overlaps_;
+    std::vector<Component*> toCreate_;
+    Ref<TextInput> focused_;
+    Ref<Button> pointerButton_;
+    int deferCreate_ = 0;
+    void flushCreate();
+
+    PreferenceStore prefs_;
+    Platform platform_;
+    Audio audio_;
+    Assets assets_;
+    RenderSettings render_;
+    Input input_;
+    Settings settings_;
+    Statics statics_;
+    MainThreadQueue mainThread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/Ui.h"
+
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+const ComponentType& UiRect::componentType() {
+    static const ComponentType t = makeType<UiRect>("UiRect");
+    return t;
+}
+const ComponentType& TextLabel::componentType() {
+    static const ComponentType t = makeType<TextLabel>("TextLabel");
+    return t;
+}
+const ComponentType& Image::componentType() {
+    static const ComponentType t = makeType<Image>("Image");
+    return t;
+}
+const ComponentType& Button::componentType() {
+    static const ComponentType t = makeType<Button>("Button");
+    return t;
+}
+const ComponentType& TextInput::componentType() {
+    static const ComponentType t = makeType<TextInput>("TextInput");
+    return t;
+}
+
+static Rect parentRect(const SceneObject& object) {
+    for (SceneObject* p = object.parent(); p; p = p->parent())
+        if (auto* r = p->get<UiRect>()) return r->rect();
+    return Rect{Vec2(0.0f), Vec2(canvasWidth, canvasHeight)};
+}
+
+Rect UiRect::rect() const {
+    Rect parent = parentRect(object());
+    Vec2 ps = parent.size();
+    Vec2 span = (anchorMax - anchorMin) * ps + size;
+    Vec2 anchorPoint = parent.min + (anchorMin + (anchorMax - anchorMin) * pivot) * ps;
+    Vec2 pivotPoint = anchorPoint + position;
+    Rect r;
+    r.min = pivotPoint - pivot * span;
+    r.max = r.min + span;
+    return r;
+}
+
+Rect canvasRect(const SceneObject& object) {
+    if (auto* r = object.get<UiRect>()) return r->rect();
+    return parentRect(object);
+}
+
+void Button::press() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    pressed_ = true;
+    onPress.invoke();
+}
+
+void Button::release() {
+    if (!pressed_) return;
+    pressed_ = false;
+    onRelease.invoke();
+}
+
+void Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    onClick.invoke();
+}
+
+void Button::onDisable() {
+    if (pressed_) {
+        pressed_ = false;
+        onRelease.invoke();
+    }
+}
+
+void TextInput::backspace() {
+    if (text.empty()) return;
+    // drop one UTF-8 code point
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+}
+
+void TextInput::endEdit() {
+    focused = false;
+    onEndEdit.invoke();
+}
+
+template <class T>
+static T* topmostAt(Runtime& runtime, Vec2 p) {
+    T* hit = nullptr;
+    runtime.forEachActive([&](SceneObject& o) {
+        if (!o.get<UiRect>()) return true;
+        if (auto* w = o.get<T>(); w && w->enabled() && canvasRect(o).contains(p)) hit = w;
+        return true;
+    });
+    return hit;  // the last one drawn is on top
+}
+
+Button* hitTest(Runtime& runtime, Vec2 p) { return topmostAt<Button>(runtime, p); }
+TextInput* hitTestInput(Runtime& runtime, Vec2 p) { return topmostAt<TextInput>(runtime, p); }
+
+}  // namespace engine

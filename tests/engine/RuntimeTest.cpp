@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/Runtime.h"
+TEST(Runtime, Builds) { engine::Runtime rt; SUCCEED(); }
