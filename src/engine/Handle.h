@@ -68,6 +68,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     Handle handle() const { return handle_; }
     void setHandle(Handle h) { handle_ = h; }
+    // For template copies, which point links into the copy.
+    Handle& handleRef() { return handle_; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
 private:
