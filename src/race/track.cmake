@@ -1,0 +1,1 @@
+list(APPEND RACE_SOURCES)
