@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -13,10 +14,12 @@ namespace engine {
 // the key state. Keys are named: "Left", "Right", "Up", "Down", "Space", "Escape",
 // "Return", "Backspace", "F5", and letters and digits as themselves ("A", "7").
 struct InputEvent {
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text };
+    // Click, Press and Release act on `target`'s button directly (scripts, tests).
+    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Click, Press, Release };
     Kind kind;
     Vec2 point{0.0f};  // canvas coordinates
     std::string key;   // key name or typed text
+    Handle target{};
 };
 
 class Input {

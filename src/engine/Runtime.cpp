@@ -289,6 +289,16 @@ void Runtime::applyInput() {
             case InputEvent::Kind::Text:
                 if (TextInput* f = focusedInput()) f->type(e.key);
                 break;
+            case InputEvent::Kind::Click:
+            case InputEvent::Kind::Press:
+            case InputEvent::Kind::Release: {
+                auto* b = dynamic_cast<Button*>(HandleTable::component(e.target));
+                if (!b) break;
+                if (e.kind == InputEvent::Kind::Click) b->click();
+                else if (e.kind == InputEvent::Kind::Press) b->press();
+                else b->release();
+                break;
+            }
         }
     }
 }

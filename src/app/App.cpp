@@ -1,0 +1,69 @@
+#include "app/App.h"
+
+#include <cstdlib>
+
+#include "app/DemoScene.h"
+#include "app/GameScenes.h"
+#include "engine/Log.h"
+#include "state/CrossScene.h"
+
+namespace app {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "dustline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "dustline";
+    return std::filesystem::current_path() / "dustline-data";
+}
+
+std::filesystem::path findAssetsDir(const std::filesystem::path& executable) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
+    for (int up = 0; up < 5 && !dir.empty(); ++up) {
+        if (std::filesystem::exists(dir / "assets" / "settings.json", ec)) return dir / "assets";
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+App::App(const AppOptions& options) : options_(options) {
+    std::filesystem::path data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    runtime_ = std::make_unique<engine::Runtime>(data / "prefs.sqlite");
+    engine::Runtime& rt = *runtime_;
+
+    if (!options_.assetsDir.empty()) {
+        std::string error;
+        if (!rt.settings().loadFile(options_.assetsDir / "settings.json", error)) startError_ = error;
+    }
+    for (const auto& [key, value] : options_.settings) rt.settings().set(key, value);
+    if (options_.autoplay) rt.settings().set("autoplay", "true");
+
+    std::string platform = rt.settings().getString("ads.platform", "desktop");
+    if (!engine::parsePlatform(platform, rt.platform().kind) && startError_.empty())
+        startError_ = "ads.platform: unknown platform '" + platform + "' (desktop, android or ios)";
+    rt.platform().internetReachable = rt.settings().getBool("ads.online", true);
+    rt.platform().launchesUrls = !options_.headless;
+
+    state::registerStatics(rt.statics());
+    std::string buildError;
+    if (options_.demo) {
+        rt.setBuildList(demoBuildList());
+    } else {
+        rt.setBuildList(gameBuildList(options_.assetsDir, buildError));
+        if (!buildError.empty() && startError_.empty()) startError_ = buildError;
+    }
+    if (startError_.empty()) rt.loadScene(0);
+}
+
+void App::runHeadless(long frames) {
+    engine::Runtime& rt = *runtime_;
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (rt.platform().quitRequested()) break;
+        rt.frame(headlessFrame);
+    }
+}
+
+void App::shutdown() { runtime_->prefs().save(); }
+
+}  // namespace app

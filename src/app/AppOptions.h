@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;  // -1: until the game quits (or the script ends)
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::filesystem::path script;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+    bool autoplay = false;
+    bool demo = false;  // the small demonstration scene instead of the game
+};
+
+// Default data folder: $XDG_DATA_HOME/dustline, else ~/.local/share/dustline.
+std::filesystem::path defaultDataDir();
+// The assets folder beside the executable (build tree or installed), "" when none is found.
+std::filesystem::path findAssetsDir(const std::filesystem::path& executable);
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/App.h"
+#include "app/ScriptRunner.h"
+#include "engine/Log.h"
+#ifdef DUSTLINE_HAS_WINDOW
+#include "present/Window.h"
+#endif
+
+int main(int argc, char** argv) {
+    app::AppOptions opt;
+    CLI::App cli{"Dustline: truck racing"};
+    cli.add_flag("--headless", opt.headless, "Run without a window");
+    cli.add_option("--frames", opt.frames, "Frames to run headless, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", opt.dataDir, "Folder of the saved progress");
+    cli.add_option("--assets", opt.assetsDir, "Folder of the game data");
+    cli.add_option("--script", opt.script, "Commands to run, one a line")->check(CLI::ExistingFile);
+    cli.add_flag("--autoplay", opt.autoplay, "A computer driver drives the player's truck");
+    cli.add_flag("--demo", opt.demo, "Run the small demonstration scene");
+    std::vector<std::string> sets;
+    cli.add_option("--set", sets, "Setting KEY=VALUE (repeatable)");
+    CLI11_PARSE(cli, argc, argv);
+
+    for (const auto& s : sets) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "--set " << s << ": expected KEY=VALUE\n";
+            return 2;
+        }
+        opt.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    if (opt.assetsDir.empty()) opt.assetsDir = app::findAssetsDir(argv[0]);
+    if (opt.headless) engine::log::setQuiet(true);
+
+    app::App game(opt);
+    if (!game.startError().empty()) {
+        std::cerr << game.startError() << "\n";
+        return 2;
+    }
+    int status = 0;
+    if (!opt.script.empty()) {
+#ifdef DUSTLINE_HAS_WINDOW
+        app::ScriptRunner runner(game, present::saveScreenshot);
+#else
+        app::ScriptRunner runner(game, nullptr);
+#endif
+        std::string error;
+        if (!runner.runFile(opt.script, error)) {
+            std::cerr << error << "\n";
+            status = 2;
+        }
+    } else if (opt.headless) {
+        game.runHeadless(opt.frames);
+    } else {
+#ifdef DUSTLINE_HAS_WINDOW
+        status = present::runWindow(game.runtime(), present::WindowOptions{});
+#else
+        std::cerr << "This build has no window; run with --headless\n";
+        status = 2;
+#endif
+    }
+    game.shutdown();
+    return status;
+}
