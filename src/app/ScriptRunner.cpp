@@ -53,7 +53,11 @@ engine::Button* ScriptRunner::findButton(const std::string& name, bool needInter
         reason = name + " has no button";
         return nullptr;
     }
-    if (needInteractable && (!found->interactable || !found->enabled())) {
+    if (!found->visible()) {
+        reason = "button " + name + " is hidden";
+        return nullptr;
+    }
+    if (needInteractable && !found->interactable) {
         reason = "button " + name + " is not interactable";
         return nullptr;
     }

@@ -27,6 +27,9 @@ public:
     void queue(InputEvent e) { pending_.push_back(std::move(e)); }
     void keyDown(const std::string& key) { queue({InputEvent::Kind::KeyDown, {}, key}); }
     void keyUp(const std::string& key) { queue({InputEvent::Kind::KeyUp, {}, key}); }
+    void pointerDown(Vec2 canvasPoint) { queue({InputEvent::Kind::PointerDown, canvasPoint, {}}); }
+    void pointerUp(Vec2 canvasPoint) { queue({InputEvent::Kind::PointerUp, canvasPoint, {}}); }
+    void typeText(const std::string& text) { queue({InputEvent::Kind::Text, {}, text}); }
 
     bool held(const std::string& key) const { return held_.count(key) != 0; }
     bool wentDown(const std::string& key) const { return down_.count(key) != 0; }

@@ -37,8 +37,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (file_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (!open()) {
-        log::error("Preference store " + file_.string() + " could not be opened; progress will not be saved");
+    std::string reason;
+    if (!open(reason)) {
+        log::error("Preference store " + file_.string() + " could not be opened (" + reason +
+                   "); progress will not be saved");
     }
 }
 
@@ -49,13 +51,19 @@ void PreferenceStore::close() {
     db_ = nullptr;
 }
 
-bool PreferenceStore::open() {
-    std::string reason;
+bool PreferenceStore::open(std::string& reason) {
     if (load(reason)) return true;
     close();
     values_.clear();
-    moveAside(reason);
-    return load(reason);
+    // Only a file can be moved aside; a folder in the way or a missing place is reported
+    // and left alone.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return false;
+    if (!moveAside(reason)) return false;
+    if (load(reason)) return true;
+    close();
+    values_.clear();
+    return false;
 }
 
 bool PreferenceStore::load(std::string& reason) {
@@ -64,9 +72,27 @@ bool PreferenceStore::load(std::string& reason) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // check before anything writes to the file, so a damaged one is moved aside untouched
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check.s) {
+            reason = sqlite3_errmsg(db_);
+            return false;
+        }
+        int rc = sqlite3_step(check.s);
+        if (rc != SQLITE_ROW) {
+            reason = sqlite3_errmsg(db_);
+            return false;
+        }
+        const unsigned char* verdict = sqlite3_column_text(check.s, 0);
+        std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        if (text != "ok") {
+            reason = "damaged: " + text;
+            return false;
+        }
+    }
     if (!exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", reason)) return false;
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", reason)) return false;
-    if (!exec(db_, "PRAGMA quick_check", reason)) return false;
 
     Statement st(db_, "SELECT key, value FROM prefs");
     if (!st.s) {
@@ -105,24 +131,33 @@ bool PreferenceStore::load(std::string& reason) {
     return true;
 }
 
-void PreferenceStore::moveAside(const std::string& reason) {
+bool PreferenceStore::moveAside(const std::string& reason) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    std::filesystem::path aside = file_;
-    aside += ".corrupt-" + std::to_string(stamp);
+    auto sidecar = [](std::filesystem::path p, const char* extra) { return p += extra; };
+    // never over an older moved-aside file: that one may be the only copy of some progress
+    std::filesystem::path aside;
     std::error_code ec;
+    for (int n = 1;; ++n) {
+        aside = file_;
+        aside += ".corrupt-" + std::to_string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+        if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(sidecar(aside, "-wal"), ec)) break;
+    }
     std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        log::error("Preference store " + file_.string() + " is unreadable (" + reason +
+                   ") and could not be moved aside (" + ec.message() + ")");
+        return false;
+    }
     for (const char* extra : {"-wal", "-shm"}) {
-        std::filesystem::path side = file_;
-        side += extra;
-        std::filesystem::path sideAside = aside;
-        sideAside += extra;
         std::error_code ec2;
-        if (std::filesystem::exists(side, ec2)) std::filesystem::rename(side, sideAside, ec2);
+        if (std::filesystem::exists(sidecar(file_, extra), ec2))
+            std::filesystem::rename(sidecar(file_, extra), sidecar(aside, extra), ec2);
     }
     log::error("Preference store " + file_.string() + " is unreadable (" + reason + "); moved aside to " +
                aside.string() + ", starting from defaults");
+    return true;
 }
 
 int PreferenceStore::getInt(const std::string& key) const {

@@ -40,10 +40,10 @@ public:
     bool hasUnsavedChanges() const { return !dirty_.empty() || !deleted_.empty(); }
 
 private:
-    bool open();
+    bool open(std::string& reason);
     bool load(std::string& reason);
     void close();
-    void moveAside(const std::string& reason);
+    bool moveAside(const std::string& reason);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/Log.h"
@@ -21,8 +22,25 @@ Runtime::~Runtime() {
 // ---------------------------------------------------------------- scenes
 
 void Runtime::loadScene(int buildIndex) {
-    if (inFrame_) pendingLoad_ = buildIndex;
-    else buildScene(buildIndex);
+    pendingLoad_ = buildIndex;
+    settle();
+}
+
+void Runtime::settle() {
+    // A component asking for a load or a destruction from inside onCreate or onDestroy is
+    // still running: it must not be freed under its own feet.
+    if (inFrame_ || building_ || creating_ > 0 || settling_ || sweeping_) return;
+    settling_ = true;
+    while (destroyPending_ || pendingLoad_ >= 0) {
+        if (destroyPending_) {
+            sweepDestroyed();
+        } else {
+            int index = pendingLoad_;
+            pendingLoad_ = -1;
+            buildScene(index);
+        }
+    }
+    settling_ = false;
 }
 
 void Runtime::buildScene(int index) {
@@ -30,28 +48,33 @@ void Runtime::buildScene(int index) {
         log::error("No scene with build index " + std::to_string(index));
         return;
     }
+    building_ = true;
     active_->forEach([](SceneObject& o) {
-        for (auto& c : o.components_) c->onDestroy();
+        for (std::size_t i = 0; i < o.components_.size(); ++i)
+            if (o.components_[i]->created_) o.components_[i]->onDestroy();
         return true;
     });
     active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
-    building_ = true;
     buildList_[static_cast<std::size_t>(index)].build(*active_);
-    building_ = false;
+    // every object of the scene exists before the first onCreate, so onCreate may look any up
     flushCreate();
+    building_ = false;
 }
 
 void Runtime::componentAdded(Component& c) {
-    toCreate_.push_back(&c);
-    if (!building_ && deferCreate_ == 0) flushCreate();
+    toCreate_.push_back(c.handle());
+    if (!building_ && deferCreate_ == 0) {
+        flushCreate();
+        settle();
+    }
 }
 
 void Runtime::flushCreate() {
+    ++creating_;
     // onCreate may add components or copy templates: those join the queue
     while (!toCreate_.empty()) {
         std::vector<Handle> batch;
-        for (Component* c : toCreate_) batch.push_back(c->handle());
-        toCreate_.clear();
+        batch.swap(toCreate_);
         for (Handle h : batch) {
             Component* c = HandleTable::component(h);
             if (!c || c->created_ || c->object().isTemplate() || c->object().destroyed()) continue;
@@ -59,6 +82,7 @@ void Runtime::flushCreate() {
             c->onCreate();
         }
     }
+    --creating_;
 }
 
 void Runtime::objectActivated(SceneObject&) {}
@@ -96,7 +120,10 @@ SceneObject& Runtime::copyOf(const SceneObject& original) {
             if (it != remap.end()) h = it->second;
         });
     --deferCreate_;
-    if (!building_ && deferCreate_ == 0) flushCreate();
+    if (!building_ && deferCreate_ == 0) {
+        flushCreate();
+        settle();
+    }
     return root;
 }
 
@@ -106,7 +133,10 @@ SceneObject& Runtime::copyOf(const SceneObject& original, Vec3 position, Quat ro
     o.local.position = position;
     o.local.rotation = rotation;
     --deferCreate_;
-    if (!building_ && deferCreate_ == 0) flushCreate();
+    if (!building_ && deferCreate_ == 0) {
+        flushCreate();
+        settle();
+    }
     return o;
 }
 
@@ -120,7 +150,7 @@ void Runtime::destroy(SceneObject& object) {
     };
     mark(object);
     destroyPending_ = true;
-    if (!inFrame_) finishFrame();
+    settle();
 }
 
 void Runtime::markSurvive(SceneObject& object) {
@@ -180,7 +210,7 @@ SceneObject* Runtime::findByName(const std::string& key, bool activeOnly) {
     if (found || activeOnly) return found;
     for (Scene* s : {active_.get(), persistent_.get()}) {
         s->forEach([&](SceneObject& o) {
-            if (!o.destroyed() && matches(o)) found = &o;
+            if (!o.destroyed() && !o.isTemplate() && matches(o)) found = &o;
             return found == nullptr;
         });
         if (found) break;
@@ -202,12 +232,18 @@ void Runtime::scheduleCall(Component& c, std::string_view op, float seconds) {
     calls_.push_back({c.handle(), std::string(op), time_.time + static_cast<double>(seconds), callOrder_++});
 }
 
-void Runtime::addRoutine(Component& c, Routine r) { routines_.push_back({c.handle(), std::move(r)}); }
+void Runtime::addRoutine(Component& c, Routine r) {
+    routines_.push_back({c.handle(), std::move(r), inFrame_ ? time_.frameCount : -1});
+}
+
+// Game time adds up float frame lengths, so "2 s" after 100 frames of 0.02 s comes out a
+// hair short of 2; a call is due within a tenth of a millisecond of its time.
+constexpr double dueSlack = 1e-4;
 
 void Runtime::runCalls() {
     std::vector<Call> due;
     auto it = std::stable_partition(calls_.begin(), calls_.end(),
-                                    [&](const Call& c) { return c.due > time_.time + 1e-9; });
+                                    [&](const Call& c) { return c.due > time_.time + dueSlack; });
     due.assign(std::make_move_iterator(it), std::make_move_iterator(calls_.end()));
     calls_.erase(it, calls_.end());
     std::sort(due.begin(), due.end(),
@@ -227,6 +263,8 @@ void Runtime::runRoutines() {
             routines_[i].routine = Routine();
             continue;
         }
+        // its first step ran in this frame already
+        if (routines_[i].startedIn == time_.frameCount) continue;
         Routine r = std::move(routines_[i].routine);  // it may start routines while it runs
         r.resume();
         routines_[i].routine = std::move(r);
@@ -262,7 +300,8 @@ void Runtime::applyInput() {
                 else if (TextInput* f = focusedInput()) f->endEdit(), focus(nullptr);
                 if (Button* b = hitTest(*this, e.point)) {
                     b->press();
-                    pointerButton_ = b;
+                    // a press a locked button ignored never turns into a click
+                    if (b->pressed()) pointerButton_ = b;
                 }
                 break;
             }
@@ -336,7 +375,8 @@ void Runtime::updateTriggers() {
                 all.push_back({bc, bc->worldBox()});
         return true;
     });
-    std::vector<Overlap> now;
+    // pairs by their places in the hierarchy, so events come in the same order every run
+    std::vector<std::pair<std::size_t, std::size_t>> touching;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!all[i].collider->movable) continue;
         for (std::size_t j = 0; j < all.size(); ++j) {
@@ -347,11 +387,13 @@ void Runtime::updateTriggers() {
             if (!a->isTrigger && !b->isTrigger) continue;
             if (&a->object() == &b->object()) continue;
             if (!overlaps(all[i].box, all[j].box)) continue;
-            Handle ha = a->handle(), hb = b->handle();
-            now.push_back(hb < ha ? Overlap{hb, ha} : Overlap{ha, hb});
+            touching.emplace_back(std::min(i, j), std::max(i, j));
         }
     }
-    std::sort(now.begin(), now.end());
+    std::sort(touching.begin(), touching.end());
+    std::vector<Overlap> now;
+    now.reserve(touching.size());
+    for (const auto& [i, j] : touching) now.push_back({all[i].collider->handle(), all[j].collider->handle()});
 
     auto live = [](Handle h) -> BoxCollider* {
         auto* c = static_cast<BoxCollider*>(HandleTable::component(h));
@@ -374,19 +416,28 @@ void Runtime::updateTriggers() {
         tell(*a, *b, kind);
         if ((a = live(p.a)) && (b = live(p.b))) tell(*b, *a, kind);
     };
+    auto keys = [](const std::vector<Overlap>& list) {
+        std::vector<std::pair<Handle, Handle>> k;
+        k.reserve(list.size());
+        for (const Overlap& p : list) k.push_back(p.key());
+        std::sort(k.begin(), k.end());
+        return k;
+    };
 
     std::vector<Overlap> previous = std::move(overlaps_);
     overlaps_ = now;
-    for (const Overlap& p : now) send(p, std::binary_search(previous.begin(), previous.end(), p) ? 1 : 0);
+    auto before = keys(previous);
+    auto after = keys(now);
+    for (const Overlap& p : now) send(p, std::binary_search(before.begin(), before.end(), p.key()) ? 1 : 0);
     for (const Overlap& p : previous)
-        if (!std::binary_search(now.begin(), now.end(), p)) send(p, 2);  // a gone collider: no exit
+        if (!std::binary_search(after.begin(), after.end(), p.key())) send(p, 2);  // a gone collider: no exit
 }
 
 void Runtime::frame(float unscaledDelta) {
     inFrame_ = true;
     applyInput();
 
-    float dt = std::clamp(unscaledDelta, 0.0f, Time::maxDelta);
+    float dt = std::isfinite(unscaledDelta) ? std::clamp(unscaledDelta, 0.0f, Time::maxDelta) : 0.0f;
     time_.unscaledDelta = dt;
     time_.delta = dt * time_.timeScale;
     time_.time += time_.delta;
@@ -414,39 +465,42 @@ void Runtime::frame(float unscaledDelta) {
         if (c.started_) c.onAfterUpdate();
     });
     if (draw) draw(*this);
-    finishFrame();
+    // end of frame: destruction, then the scene load
     inFrame_ = false;
+    settle();
 }
 
-void Runtime::sweepDestroyed(Scene& s) {
-    std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> sweep =
+// Takes every destroyed object out of its scene first and only then tells its components,
+// so that onDestroy may destroy or copy objects while the sweep runs.
+void Runtime::sweepDestroyed() {
+    if (sweeping_) return;  // the running sweep picks up what onDestroy adds
+    sweeping_ = true;
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> detach =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) {
             for (auto it = list.begin(); it != list.end();) {
                 if ((*it)->destroyed_) {
-                    (*it)->forEachSelfAndChildren([](SceneObject& o) {
-                        for (auto& c : o.components_) c->onDestroy();
-                    });
+                    doomed.push_back(std::move(*it));
                     it = list.erase(it);
                 } else {
-                    sweep((*it)->children_);
+                    detach((*it)->children_);
                     ++it;
                 }
             }
         };
-    sweep(s.roots_);
-}
-
-void Runtime::finishFrame() {
-    if (destroyPending_) {
+    while (destroyPending_) {
         destroyPending_ = false;
-        sweepDestroyed(*active_);
-        sweepDestroyed(*persistent_);
+        doomed.clear();
+        detach(active_->roots_);
+        detach(persistent_->roots_);
+        for (auto& o : doomed)
+            o->forEachSelfAndChildren([](SceneObject& x) {
+                for (std::size_t i = 0; i < x.components_.size(); ++i)
+                    if (x.components_[i]->created_) x.components_[i]->onDestroy();
+            });
+        doomed.clear();
     }
-    if (pendingLoad_ >= 0) {
-        int index = pendingLoad_;
-        pendingLoad_ = -1;
-        buildScene(index);
-    }
+    sweeping_ = false;
 }
 
 }  // namespace engine

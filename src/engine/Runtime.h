@@ -118,13 +118,13 @@ private:
     struct RunningRoutine {
         Handle owner;
         Routine routine;
+        long startedIn;  // frame it was started in, -1 between frames
     };
+    // A touching pair of colliders, the one earlier in the hierarchy first.
     struct Overlap {
         Handle a, b;
-        friend bool operator<(const Overlap& x, const Overlap& y) {
-            return x.a < y.a || (x.a == y.a && x.b < y.b);
-        }
-        friend bool operator==(const Overlap& x, const Overlap& y) = default;
+        // The pair without its order, for looking it up.
+        std::pair<Handle, Handle> key() const { return b < a ? std::pair{b, a} : std::pair{a, b}; }
     };
 
     void applyInput();
@@ -133,12 +133,14 @@ private:
     void updateTriggers();
     void runCalls();
     void runRoutines();
-    void finishFrame();
     void buildScene(int index);
-    void runCreate(SceneObject& root);
-    void sweepDestroyed(Scene& s);
+    void sweepDestroyed();
+    // Outside a frame, carries out destruction and scene loads asked for while the runtime
+    // was busy (building a scene, creating components, sweeping).
+    void settle();
     template <class Fn>
     void eachComponent(Fn fn);
+    void flushCreate();
 
     std::vector<SceneBuilder> buildList_;
     std::unique_ptr<Scene> active_;
@@ -147,6 +149,9 @@ private:
     bool inFrame_ = false;
     bool building_ = false;
     bool destroyPending_ = false;
+    bool settling_ = false;
+    bool sweeping_ = false;
+    int creating_ = 0;
 
     Time time_;
     double fixedAccumulator_ = 0.0;
@@ -154,11 +159,10 @@ private:
     long callOrder_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<Overlap> overlaps_;
-    std::vector<Component*> toCreate_;
+    std::vector<Handle> toCreate_;
     Ref<TextInput> focused_;
     Ref<Button> pointerButton_;
     int deferCreate_ = 0;
-    void flushCreate();
 
     PreferenceStore prefs_;
     Platform platform_;

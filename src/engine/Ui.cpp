@@ -1,5 +1,7 @@
 #include "engine/Ui.h"
 
+#include <type_traits>
+
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 
@@ -49,6 +51,12 @@ Rect canvasRect(const SceneObject& object) {
     return parentRect(object);
 }
 
+bool Button::visible() const {
+    if (!isActiveAndEnabled()) return false;
+    auto* img = object().get<Image>();
+    return !img || img->enabled();
+}
+
 void Button::press() {
     if (!interactable || !isActiveAndEnabled()) return;
     pressed_ = true;
@@ -91,7 +99,12 @@ static T* topmostAt(Runtime& runtime, Vec2 p) {
     T* hit = nullptr;
     runtime.forEachActive([&](SceneObject& o) {
         if (!o.get<UiRect>()) return true;
-        if (auto* w = o.get<T>(); w && w->enabled() && canvasRect(o).contains(p)) hit = w;
+        if (auto* w = o.get<T>(); w && w->enabled() && canvasRect(o).contains(p)) {
+            if constexpr (std::is_same_v<T, Button>) {
+                if (!w->visible()) return true;
+            }
+            hit = w;
+        }
         return true;
     });
     return hit;  // the last one drawn is on top

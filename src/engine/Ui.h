@@ -65,6 +65,9 @@ public:
     Event onPress;
     Event onRelease;
     bool pressed() const { return pressed_; }
+    // Shown: its object is active and the image it sits on (if any) is enabled. A button
+    // whose image is switched off cannot be hit, as a player cannot see it.
+    bool visible() const;
 
     // Pointer handling; all three do nothing while the button is not interactable,
     // except that a release always ends a press.

@@ -1,1 +1,1 @@
-list(APPEND FRONTEND_SOURCES)
+list(APPEND FRONTEND_SOURCES DailyRewards.cpp DailyRewardsInterface.cpp DailyRewardUI.cpp)

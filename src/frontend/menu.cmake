@@ -1,1 +1,10 @@
-list(APPEND FRONTEND_SOURCES)
+list(APPEND FRONTEND_SOURCES
+  Menu.cpp
+  VehiclesSelection.cpp
+  VehiclesSelectionPaint.cpp
+  TutorialScene.cpp
+  EnterUserName.cpp
+  OptimizeGame.cpp
+  FullScreenOption.cpp
+  CameraRotateTarget.cpp
+  rotate.cpp)

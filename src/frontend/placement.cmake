@@ -1,1 +1,1 @@
-list(APPEND FRONTEND_SOURCES)
+list(APPEND FRONTEND_SOURCES VehicleSelected.cpp)

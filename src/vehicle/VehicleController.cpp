@@ -1,8 +1,34 @@
 #include "vehicle/VehicleController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Collider.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "vehicle/AIDriver.h"
+#include "vehicle/PhysicsWorld.h"
 #include "vehicle/TouchPedal.h"
+#include "vehicle/TruckBody.h"
+#include "vehicle/TruckCatalog.h"
+#include "vehicle/WaypointRoute.h"
 
 namespace vehicle {
+
+namespace {
+constexpr float reverseBelow = 1.5f;  // m/s: the brake pedal drives backwards below this
+constexpr float dragPerSpeed2 = 0.9f;  // N per (m/s)^2
+constexpr float rollingResistance = 0.015f;
+constexpr float engineBraking = 0.01f;  // share of the brake force while coasting
+constexpr float steerRate = 2.5f;  // radians per second at the wheels
+
+// Full engine force up to 85 % of the limit, then down to none at the limit.
+float taper(float ratio) { return std::clamp((1.0f - ratio) / 0.15f, 0.0f, 1.0f); }
+}  // namespace
+
+VehicleController::OwnBody::OwnBody() = default;
+VehicleController::OwnBody::OwnBody(const OwnBody&) {}
+VehicleController::OwnBody::~OwnBody() = default;
 
 const engine::ComponentType& VehicleController::componentType() {
     static const auto t = engine::makeType<VehicleController>("VehicleController");
@@ -11,6 +37,209 @@ const engine::ComponentType& VehicleController::componentType() {
 
 void VehicleController::eachRef(const engine::RefVisitor& visit) {
     for (auto* r : {&gasPedal, &brakePedal, &leftPedal, &rightPedal, &boostPedal}) visit(r->handleRef());
+}
+
+void VehicleController::applySpec(const TruckSpec& spec) {
+    mass = spec.mass;
+    engineForce = spec.engineForce;
+    brakeForce = spec.brakeForce;
+    topSpeed = spec.topSpeedKmh / 3.6f;
+    grip = spec.grip;
+    maxSteer = spec.steer;
+}
+
+void VehicleController::onCreate() {
+    // the runtime's trigger volumes (walls, pickups, checkpoints) see the chassis through it
+    if (!get<engine::BoxCollider>()) {
+        auto& box = object().add<engine::BoxCollider>();
+        box.center = engine::Vec3(0.0f, TruckShape::boxLift, 0.0f);
+        box.size = 2.0f * engine::Vec3(TruckShape::halfWidth, TruckShape::halfHeight, TruckShape::halfLength);
+        box.movable = true;
+    }
+    if (auto* w = runtime().findFirst<PhysicsWorld>()) useWorld(*w);
+}
+
+void VehicleController::onEnable() { steerAngle_ = 0.0f; }
+
+void VehicleController::onDestroy() { leaveWorld(); }
+
+void VehicleController::useWorld(PhysicsWorld& world) {
+    if (world_.get() == &world) return;
+    leaveWorld();
+    world_ = &world;
+    world.registerVehicle(*this);
+}
+
+void VehicleController::leaveWorld() {
+    body_.ptr.reset();
+    world_ = nullptr;
+}
+
+engine::Vec3 VehicleController::settled(engine::Vec3 p) const {
+    if (PhysicsWorld* w = world_.get()) p.y = std::max(p.y, w->groundHeight + TruckShape::rideHeight);
+    return p;
+}
+
+void VehicleController::ensureBody() {
+    if (body_ || !world_) return;
+    body_.ptr = std::make_unique<TruckBody>(world_->bullet(), settled(object().position()), object().rotation(), mass);
+    writeObject();
+}
+
+void VehicleController::setInWorld(bool on) {
+    if (on) ensureBody();
+    if (body_) body_->setInWorld(on);
+}
+
+void VehicleController::writeObject() {
+    object().setPosition(body_->position());
+    object().setRotation(body_->rotation());
+    writtenPosition_ = object().local.position;
+    writtenRotation_ = object().local.rotation;
+}
+
+void VehicleController::teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity) {
+    if (!body_) {
+        object().setPosition(position);
+        object().setRotation(rotation);
+        return;
+    }
+    body_->teleport(settled(position), rotation, keepVelocity);
+    writeObject();
+}
+
+float VehicleController::speed() const { return body_ ? body_->forwardSpeed() : 0.0f; }
+engine::Vec3 VehicleController::velocity() const { return body_ ? body_->velocity() : engine::Vec3(0.0f); }
+int VehicleController::wheelsOnGround() const { return body_ ? body_->wheelsOnGround() : 0; }
+
+void VehicleController::prePhysics(float dt) {
+    ensureBody();
+    if (!body_) return;
+    // game code moved the truck (a respawn): the body goes there, keeping its velocity
+    if (object().local.position != writtenPosition_ || object().local.rotation != writtenRotation_) {
+        body_->teleport(settled(object().position()), object().rotation(), true);
+        writeObject();
+    }
+    body_->setMass(mass);
+    if (!enabled()) {
+        WheelCommand hold;
+        hold.brakeImpulse = 0.25f * brakeForce * dt;
+        hold.steerRadians = steerAngle_;
+        hold.frictionSlip = 1.2f * grip;
+        body_->command(hold);
+        body_->stopHorizontal();
+        return;
+    }
+    readInputs(dt);
+    drive(dt);
+}
+
+void VehicleController::postPhysics() {
+    if (!body_) return;
+    if (!enabled()) body_->stopHorizontal();
+    writeObject();
+}
+
+void VehicleController::readInputs(float dt) {
+    AIDriver* ai = get<AIDriver>();
+    if (ai && ai->isActiveAndEnabled()) {
+        ai->drive(*this, dt);
+        drivenByRoute_ = true;
+        return;
+    }
+    if (autopilot) {
+        followRoute(autopilot_, autopilotSkill, autopilotPassRadius, dt);
+        drivenByRoute_ = true;
+        return;
+    }
+    if (drivenByRoute_) {  // the driver let go: the truck rolls out
+        drivenByRoute_ = false;
+        autopilot_.reset();
+        gas = brake = steer = 0.0f;
+        boost = false;
+    }
+    if (!gasPedal && !brakePedal && !leftPedal && !rightPedal && !boostPedal && !readsKeyboard) return;
+    const engine::Input& in = runtime().input();
+    auto key = [&](const char* a, const char* b) { return readsKeyboard && (in.held(a) || in.held(b)); };
+    auto pedal = [](const engine::Ref<TouchPedal>& p) { return p && p->pressing; };
+    gas = pedal(gasPedal) || key("Up", "W") ? 1.0f : 0.0f;
+    brake = pedal(brakePedal) || key("Down", "S") ? 1.0f : 0.0f;
+    float right = pedal(rightPedal) || key("Right", "D") ? 1.0f : 0.0f;
+    float left = pedal(leftPedal) || key("Left", "A") ? 1.0f : 0.0f;
+    steer = right - left;
+    boost = pedal(boostPedal) || (readsKeyboard && in.held("Space"));
+}
+
+void VehicleController::followRoute(RouteFollower& follower, float skill, float passRadius, float dt) {
+    PhysicsWorld* w = world_.get();
+    WaypointRoute* route = w ? w->route() : nullptr;
+    if (!route || route->size() < 3 || !body_) {
+        gas = brake = steer = 0.0f;
+        boost = false;
+        return;
+    }
+    follower.skill = skill;
+    follower.passRadius = passRadius;
+    TruckView view;
+    const engine::SceneObject& o = object();
+    view.position = o.position();
+    view.forward = o.forward();
+    view.right = o.right();
+    view.up = o.up();
+    view.velocity = body_->velocity();
+    view.speed = body_->forwardSpeed();
+    view.topSpeed = topSpeed;
+    view.grip = grip;
+    others_.clear();
+    for (const auto& ref : w->vehicles()) {
+        VehicleController* v = ref.get();
+        if (!v || v == this || !v->hasBody() || !v->object().activeInHierarchy()) continue;
+        others_.push_back({v->object().position(), v->velocity()});
+    }
+    RouteStep s = follower.update(view, *route, others_, dt);
+    if (s.respawn) teleport(s.respawnPosition, s.respawnRotation, false);
+    gas = s.inputs.gas;
+    brake = s.inputs.brake;
+    steer = s.inputs.steer;
+    boost = s.inputs.boost;
+}
+
+void VehicleController::drive(float dt) {
+    float v = body_->forwardSpeed();
+    float g = std::clamp(gas, 0.0f, 1.0f);
+    float b = std::clamp(brake, 0.0f, 1.0f);
+    float top = topSpeed * (boost ? boostTopSpeed : 1.0f);
+    float force = engineForce * (boost ? boostForce : 1.0f);
+
+    WheelCommand c;
+    c.frictionSlip = 1.2f * grip;
+    if (b > 0.0f && v > reverseBelow) {
+        c.brakeImpulse = 0.25f * brakeForce * b * dt;
+    } else if (b > 0.0f && g == 0.0f) {
+        c.engineForce = -0.6f * engineForce * b * taper(-v / reverseSpeed);
+    } else if (g > 0.0f && b == 0.0f) {
+        c.engineForce = force * g * taper(v / top);
+    } else if (std::fabs(v) < 0.5f) {
+        // standing with no pedal: a light parking brake, so the truck does not creep
+        c.brakeImpulse = 0.1f * brakeForce * dt;
+    } else if (g == 0.0f && b == 0.0f) {
+        c.brakeImpulse = engineBraking * brakeForce * dt;
+    }
+
+    float lock = glm::radians(maxSteer) / (1.0f + std::fabs(v) / 22.0f);
+    float wanted = std::clamp(steer, -1.0f, 1.0f) * lock;
+    float stepMax = steerRate * dt;
+    steerAngle_ += std::clamp(wanted - steerAngle_, -stepMax, stepMax);
+    c.steerRadians = steerAngle_;
+    body_->command(c);
+
+    engine::Vec3 vel = body_->velocity();
+    vel.y = 0.0f;
+    float s = glm::length(vel);
+    if (s > 0.3f) {
+        float resist = dragPerSpeed2 * s * s + rollingResistance * body_->mass() * 9.81f;
+        body_->push(-vel / s * resist);
+    }
 }
 
 }  // namespace vehicle

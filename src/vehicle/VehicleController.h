@@ -1,20 +1,30 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Math.h"
+#include "vehicle/RouteFollower.h"
 
 namespace vehicle {
 
+class PhysicsWorld;
 class TouchPedal;
+class TruckBody;
+struct TruckSpec;
 
-// The driving component of a truck. While disabled it holds the truck still. Inputs come
-// from the computer driver when one is on the truck and enabled, else from the touch
-// pedals and the keyboard.
+// The driving component of a truck, a raycast vehicle in the scene's PhysicsWorld. While
+// disabled it holds the truck still (brakes on, no drive). Inputs come from an enabled
+// computer driver on the truck, else from the autopilot, else from the touch pedals and
+// the keyboard; with none of these the input fields are left as game code set them.
 class VehicleController : public engine::ComponentOf<VehicleController> {
 public:
     static const engine::ComponentType& componentType();
 
-    // inputs of this step: gas and brake 0..1, steer -1 (left) .. 1 (right)
+    // inputs of this step: gas and brake 0..1, steer -1 (left) .. 1 (right). Brake while
+    // (nearly) stopped drives backwards.
     float gas = 0.0f;
     float brake = 0.0f;
     float steer = 0.0f;
@@ -27,7 +37,74 @@ public:
     engine::Ref<TouchPedal> boostPedal;
     bool readsKeyboard = false;
 
+    // Drives along the track's route without a computer-driver component on the truck.
+    bool autopilot = false;
+    float autopilotSkill = 1.0f;
+    float autopilotPassRadius = 8.0f;
+
+    // Driving figures (assets/trucks.json, see applySpec).
+    float mass = 2000.0f;          // kg
+    float engineForce = 9000.0f;   // N
+    float brakeForce = 26000.0f;   // N, all wheels together
+    float topSpeed = 30.0f;        // m/s
+    float reverseSpeed = 8.0f;     // m/s
+    float grip = 1.0f;             // scales tyre friction
+    float maxSteer = 32.0f;        // degrees at the front wheels when slow
+    float boostForce = 1.7f;       // engine force factor while boosting
+    float boostTopSpeed = 1.3f;    // top speed factor while boosting
+
+    void applySpec(const TruckSpec& spec);
+
+    // Forward speed in m/s (negative backwards), world velocity, wheels touching ground.
+    float speed() const;
+    engine::Vec3 velocity() const;
+    int wheelsOnGround() const;
+    bool hasBody() const { return static_cast<bool>(body_); }
+    // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)
+    // does the same, keeping the velocity.
+    void teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity);
+    RouteFollower& autopilotFollower() { return autopilot_; }
+
     void eachRef(const engine::RefVisitor& visit) override;
+    void onCreate() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+    // Called by the PhysicsWorld around each of its steps.
+    void useWorld(PhysicsWorld& world);
+    void setInWorld(bool on);
+    void leaveWorld();
+    void prePhysics(float dt);
+    void postPhysics();
+    // One step of a route follower driving this truck (computer driver or autopilot).
+    void followRoute(RouteFollower& follower, float skill, float passRadius, float dt);
+
+private:
+    void ensureBody();
+    void readInputs(float dt);
+    void drive(float dt);
+    void writeObject();
+    engine::Vec3 settled(engine::Vec3 position) const;
+
+    // Bullet state belongs to one component: a copy starts without it.
+    struct OwnBody {
+        std::unique_ptr<TruckBody> ptr;
+        OwnBody();
+        OwnBody(const OwnBody&);
+        OwnBody& operator=(const OwnBody&) = delete;
+        ~OwnBody();
+        TruckBody* operator->() const { return ptr.get(); }
+        explicit operator bool() const { return ptr != nullptr; }
+    };
+
+    engine::Ref<PhysicsWorld> world_;
+    OwnBody body_;
+    std::vector<OtherTruck> others_;
+    RouteFollower autopilot_;
+    engine::Vec3 writtenPosition_{0.0f};
+    engine::Quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    float steerAngle_ = 0.0f;  // radians, follows the steer input at a finite rate
+    bool drivenByRoute_ = false;
 };
 
 }  // namespace vehicle

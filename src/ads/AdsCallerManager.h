@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include "adnet/AdSdk.h"
+#include "adnet/VideoAdService.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Ui.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace ads {
+
+// The one ad manager of the run: rewarded videos from the ad SDK, else from the video-ad
+// service, else the menu's no-video notice. It lives on the menu scene's "AdsCallerManager"
+// object and survives every later scene load.
+class AdsCallerManager : public engine::ComponentOf<AdsCallerManager> {
+public:
+    static const engine::ComponentType& componentType();
+
+    // The surviving ad manager; null when there is none (the caller skips its ad call).
+    static AdsCallerManager* Instance(engine::Runtime& runtime);
+
+    AdsCallerManager() = default;
+    // A copy has its own subscriptions (none yet).
+    AdsCallerManager(const AdsCallerManager& other);
+
+    bool test_Ad = true;
+    std::string reward_placementId = "rewardedVideo";
+    engine::Ref<engine::Button> adButton;
+    engine::Ref<adnet::RewardedVideo> rewardBasedVideo;
+
+    std::string SdkAppId;
+    std::string RewardedAdUnitId;
+    std::string VideoServiceGameId;
+    std::string Android_SdkAppId;
+    std::string Android_RewardedAdUnitId;
+    std::string Android_VideoServiceGameId;
+    std::string ios_SdkAppId;
+    std::string ios_RewardedAdUnitId;
+    std::string ios_VideoServiceGameId;
+
+    void RewardedAdShowMultiple();
+    void ShowRewardBasedVideo();
+    void RequestRewardBasedVideo();
+    adnet::AdRequest CreateAdRequest() const;
+    void HandleShowResult(adnet::ShowResult result);
+
+    void HandleRewardBasedVideoLoaded(adnet::RewardedVideo& sender, const adnet::EventArgs& args);
+    void HandleRewardBasedVideoFailedToLoad(adnet::RewardedVideo& sender,
+                                            const adnet::AdFailedToLoadEventArgs& args);
+    void HandleRewardBasedVideoOpened(adnet::RewardedVideo& sender, const adnet::EventArgs& args);
+    void HandleRewardBasedVideoStarted(adnet::RewardedVideo& sender, const adnet::EventArgs& args);
+    void HandleRewardBasedVideoRewarded(adnet::RewardedVideo& sender, const adnet::Reward& reward);
+    void HandleRewardBasedVideoClosed(adnet::RewardedVideo& sender, const adnet::EventArgs& args);
+    void HandleRewardBasedVideoLeftApplication(adnet::RewardedVideo& sender, const adnet::EventArgs& args);
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+    void eachRef(const engine::RefVisitor& v) override {
+        v(adButton.handleRef());
+        v(rewardBasedVideo.handleRef());
+    }
+
+private:
+    static inline engine::Ref<AdsCallerManager> _instance;
+
+    void readSettings();
+    void subscribe(adnet::RewardedVideo& video);
+    void unsubscribe();
+
+    // Published test identifiers of the SDK and the fixed test device, from the settings.
+    std::string androidTestSdkAppId_;
+    std::string androidTestRewardedAdUnitId_;
+    std::string iosTestSdkAppId_;
+    std::string iosTestRewardedAdUnitId_;
+    std::string testDeviceId_;
+    bool duplicate_ = false;
+    engine::Ref<adnet::RewardedVideo> subscribedTo_;
+    int subscriptions_[7] = {};
+};
+
+}  // namespace ads

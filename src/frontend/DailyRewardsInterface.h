@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Ui.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace frontend {
+
+// The daily-reward panel: a tile per day, the claim button while a prize is due and the
+// countdown to the next one otherwise; a claimed prize goes into the coin balance.
+class DailyRewardsInterface : public engine::ComponentOf<DailyRewardsInterface> {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::Ref<engine::SceneObject> completepanel;
+    engine::Ref<engine::SceneObject> dailyRewardTemplate;
+    engine::Ref<engine::SceneObject> panelReward;
+    engine::Ref<engine::TextLabel> txtReward;
+    engine::Ref<engine::Button> btnClaim;
+    engine::Ref<engine::TextLabel> txtTimeDue;
+    engine::Ref<engine::SceneObject> dailyRewardsGroup;
+
+    void OnClaimClick();
+    void OnCloseRewardsClick();
+    void OnResetClick();
+    void OnAdvanceDayClick();
+    void OnAdvanceHourClick();
+    void OnClaimPrize(int day);
+    void OnPrizeAlreadyClaimed(int day);
+
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override;
+    void eachRef(const engine::RefVisitor& v) override {
+        v(completepanel.handleRef());
+        v(dailyRewardTemplate.handleRef());
+        v(panelReward.handleRef());
+        v(txtReward.handleRef());
+        v(btnClaim.handleRef());
+        v(txtTimeDue.handleRef());
+        v(dailyRewardsGroup.handleRef());
+    }
+
+private:
+    void UpdateUI();
+};
+
+}  // namespace frontend

@@ -1,0 +1,21 @@
+#include "frontend/FullScreenOption.h"
+
+#include "engine/Runtime.h"
+
+namespace frontend {
+
+const engine::ComponentType& FullScreenOption::componentType() {
+    static const auto t = engine::makeType<FullScreenOption>("FullScreenOption");
+    return t;
+}
+
+void FullScreenOption::onUpdate() {
+    if (!runtime().input().wentDown("F5")) return;
+    auto& render = runtime().renderSettings();
+    if (render.fullScreen)
+        render.setResolution(windowWidth, windowHeight, false);
+    else
+        render.setResolution(render.displayWidth, render.displayHeight, true);
+}
+
+}  // namespace frontend

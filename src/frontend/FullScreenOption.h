@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace frontend {
+
+// F5 switches between full screen and a 1280 x 720 window.
+class FullScreenOption : public engine::ComponentOf<FullScreenOption> {
+public:
+    static const engine::ComponentType& componentType();
+
+    static constexpr int windowWidth = 1280;
+    static constexpr int windowHeight = 720;
+
+    void onUpdate() override;
+};
+
+}  // namespace frontend

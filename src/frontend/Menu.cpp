@@ -1,0 +1,217 @@
+#include "frontend/Menu.h"
+
+#include "ads/AdsCallerManager.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "state/Coins.h"
+#include "state/Keys.h"
+
+namespace frontend {
+
+namespace {
+
+// A list set in the scene may be shorter than the truck or level list: a missing entry
+// is simply not there.
+engine::SceneObject* entry(const std::vector<engine::Ref<engine::SceneObject>>& list, int i) {
+    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(i)].get();
+}
+
+void show(engine::SceneObject* object, bool on) {
+    if (object) object->setActive(on);
+}
+
+engine::Button* buttonOf(engine::SceneObject* object) {
+    return object ? object->getInChildren<engine::Button>() : nullptr;
+}
+
+int previous(int counter, int count) {
+    if (count <= 0) return 0;
+    return counter <= 0 || counter >= count ? count - 1 : counter - 1;
+}
+
+int next(int counter, int count) {
+    if (count <= 0) return 0;
+    return counter < 0 || counter >= count - 1 ? 0 : counter + 1;
+}
+
+}  // namespace
+
+const engine::ComponentType& Menu::componentType() {
+    static const auto t = engine::makeType<Menu>("Menu", {{"leftPress", &Menu::leftPress},
+                                                          {"RightPress", &Menu::RightPress},
+                                                          {"leftPresslevel", &Menu::leftPresslevel},
+                                                          {"RightPresslevel", &Menu::RightPresslevel},
+                                                          {"nextlevel", &Menu::nextlevel},
+                                                          {"btnclicksound", &Menu::btnclicksound},
+                                                          {"quitbtn", &Menu::quitbtn},
+                                                          {"rewardVideo", &Menu::rewardVideo},
+                                                          {"MoreGames", &Menu::MoreGames},
+                                                          {"loadscene", &Menu::loadscene},
+                                                          {"tutorial", &Menu::tutorial},
+                                                          {"off", &Menu::off}});
+    return t;
+}
+
+int Menu::lapsFor(int level) {
+    if (level <= 2) return 0;
+    if (level <= 5) return 1;
+    if (level <= 8) return 2;
+    return 3;
+}
+
+void Menu::onStart() {
+    videonotshown = 0;
+    show(videonot.get(), false);
+    // a race may have been left paused
+    runtime().time().timeScale = 1.0f;
+    vehicleCounter = 0;
+    levelcounter = 0;
+    runtime().prefs().setInt(state::keys::Truck(0), 1);
+    show(notenoughbar.get(), false);
+    if (Fromgameplay == 1) {
+        show(Menuscreen.get(), false);
+        show(truckselection.get(), true);
+    }
+}
+
+void Menu::onUpdate() {
+    if (videonotshown == 1) {
+        show(videonot.get(), true);
+        callAfter("off", 2.0f);
+    }
+    std::string coins = std::to_string(runtime().prefs().getInt(state::keys::Coins));
+    for (const auto& label : Coinstext)
+        if (auto* l = label.get()) l->text = coins;
+    refreshTrucks();
+    refreshLevels();
+    LapsCheck = lapsFor(levelcounter);
+}
+
+void Menu::refreshTrucks() {
+    auto& prefs = runtime().prefs();
+    for (int k = 0; k < static_cast<int>(Vehicles.size()); ++k) {
+        bool shown = k == vehicleCounter;
+        show(entry(Vehicles, k), shown);
+        show(entry(VehiclesConfig, k), shown);
+        if (!shown) continue;
+        bool owned = prefs.getInt(state::keys::Truck(k)) == 1;
+        show(nextbtn.get(), owned);
+        show(entry(buybtn, k), !owned);
+        show(entry(coinvalue, k), !owned);
+        show(entry(unlockbtn, k), !owned);
+    }
+}
+
+void Menu::refreshLevels() {
+    auto& prefs = runtime().prefs();
+    for (int i = 0; i < static_cast<int>(Levels.size()); ++i) {
+        if (i != levelcounter) {
+            show(entry(Levels, i), false);
+            continue;
+        }
+        show(entry(Levels, i), true);
+        if (levelcounter == 0) {
+            show(nextbtnlevel.get(), true);
+        } else if (prefs.getInt(state::keys::Level(i)) == 1) {
+            if (auto* b = buttonOf(entry(Levels, i))) b->interactable = true;
+            show(nextbtnlevel.get(), true);
+        } else {
+            show(nextbtnlevel.get(), false);
+            if (auto* b = buttonOf(entry(Levels, i + 1))) b->interactable = false;
+        }
+    }
+}
+
+void Menu::play(const engine::SoundClip& clip) {
+    if (auto* source = get<engine::SoundSource>()) source->playOneShot(clip);
+}
+
+void Menu::leftPress() {
+    if (auto* p = carspawan.get()) p->play();
+    play(leftrightbtnsound);
+    vehicleCounter = previous(vehicleCounter, static_cast<int>(Vehicles.size()));
+}
+
+void Menu::RightPress() {
+    if (auto* p = carspawan.get()) p->play();
+    play(leftrightbtnsound);
+    vehicleCounter = next(vehicleCounter, static_cast<int>(Vehicles.size()));
+}
+
+void Menu::leftPresslevel() {
+    play(leftrightbtnsound);
+    levelcounter = previous(levelcounter, static_cast<int>(Levels.size()));
+}
+
+void Menu::RightPresslevel() {
+    play(leftrightbtnsound);
+    levelcounter = next(levelcounter, static_cast<int>(Levels.size()));
+}
+
+void Menu::nextlevel() {
+    if (runtime().prefs().getInt(state::keys::TutorialDone) == 1)
+        callAfter("loadscene", 3.0f);
+    else
+        callAfter("tutorial", 3.0f);
+}
+
+void Menu::purchaseCar(int value) {
+    if (value < 0) {
+        // a negative price would pay the player; it can only be a mistake in the scene
+        engine::log::error("Truck " + std::to_string(vehicleCounter) + " has a negative price " +
+                           std::to_string(value));
+        return;
+    }
+    auto& prefs = runtime().prefs();
+    if (!state::spendCoins(prefs, value)) {
+        play(notenoughsound);
+        show(notenoughbar.get(), true);
+        callAfter("off", 4.0f);
+        return;
+    }
+    play(unlockbtnsound);
+    prefs.setInt(state::keys::Truck(vehicleCounter), 1);
+    prefs.save();
+}
+
+void Menu::btnclicksound() { play(btnsound); }
+
+void Menu::quitbtn() { runtime().platform().quit(); }
+
+void Menu::rewardVideo() {
+    if (auto* ads = ads::AdsCallerManager::Instance(runtime())) ads->RewardedAdShowMultiple();
+}
+
+void Menu::MoreGames() {
+    std::string url = runtime().settings().getString("store.url");
+    if (url.empty()) {
+        engine::log::error("No store address: the setting store.url is empty");
+        return;
+    }
+    runtime().platform().openUrl(url);
+}
+
+void Menu::loadscene() {
+    Fromgameplay = 0;
+    runtime().loadScene(levelcounter + 1);
+}
+
+void Menu::tutorial() { runtime().loadScene(tutorialBuildIndex); }
+
+void Menu::off() {
+    show(notenoughbar.get(), false);
+    show(videonot.get(), false);
+    videonotshown = 0;
+}
+
+void Menu::eachRef(const engine::RefVisitor& visit) {
+    for (auto& r : Coinstext) visit(r.handleRef());
+    for (auto* list : {&Vehicles, &Levels, &VehiclesConfig, &coinvalue, &unlockbtn, &buybtn})
+        for (auto& r : *list) visit(r.handleRef());
+    for (auto* r : {&nextbtn, &notenoughbar, &nextbtnlevel, &Menuscreen, &truckselection, &videonot})
+        visit(r->handleRef());
+    visit(carspawan.handleRef());
+}
+
+}  // namespace frontend

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "state/CrossScene.h"
+
+namespace engine {
+class ParticleSystem;
+class SceneObject;
+class TextLabel;
+}  // namespace engine
+
+namespace frontend {
+
+// The menu scene's main screen, truck list and level list. The chosen truck, level and lap
+// count stay on the class (state::Menu) for the race scene that follows.
+class Menu : public engine::ComponentOf<Menu>, public state::Menu {
+public:
+    static const engine::ComponentType& componentType();
+
+    std::vector<engine::Ref<engine::TextLabel>> Coinstext;
+    std::vector<engine::Ref<engine::SceneObject>> Vehicles;
+    std::vector<engine::Ref<engine::SceneObject>> Levels;
+    std::vector<engine::Ref<engine::SceneObject>> VehiclesConfig;
+    std::vector<engine::Ref<engine::SceneObject>> coinvalue;
+    std::vector<engine::Ref<engine::SceneObject>> unlockbtn;
+    std::vector<engine::Ref<engine::SceneObject>> buybtn;
+    engine::Ref<engine::SceneObject> nextbtn;
+    engine::Ref<engine::ParticleSystem> carspawan;
+    engine::Ref<engine::SceneObject> notenoughbar;
+    engine::Ref<engine::SceneObject> nextbtnlevel;
+    engine::SoundClip btnsound, unlockbtnsound, leftrightbtnsound, notenoughsound;
+    engine::Ref<engine::SceneObject> Menuscreen;
+    engine::Ref<engine::SceneObject> truckselection;
+    engine::Ref<engine::SceneObject> videonot;
+
+    void onStart() override;
+    void onUpdate() override;
+    void eachRef(const engine::RefVisitor& visit) override;
+
+    // Buttons
+    void leftPress();
+    void RightPress();
+    void leftPresslevel();
+    void RightPresslevel();
+    void nextlevel();
+    void purchaseCar(int value);
+    void btnclicksound();
+    void quitbtn();
+    void rewardVideo();
+    void MoreGames();
+
+    // Called by name
+    void loadscene();
+    void tutorial();
+    void off();
+
+    // Laps − 1 of the level at list position `level`.
+    static int lapsFor(int level);
+
+    static constexpr int tutorialBuildIndex = 11;
+
+private:
+    void play(const engine::SoundClip& clip);
+    void refreshTrucks();
+    void refreshLevels();
+};
+
+}  // namespace frontend

@@ -1,0 +1,293 @@
+#include "frontend/VehiclesSelection.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "frontend/CameraRotateTarget.h"
+#include "state/Coins.h"
+#include "state/Keys.h"
+
+namespace frontend {
+
+namespace {
+
+engine::SceneObject* entry(const VehiclesSelection::Objects& list, int i) {
+    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<std::size_t>(i)].get();
+}
+
+void show(engine::SceneObject* object, bool on) {
+    if (object) object->setActive(on);
+}
+
+template <class T>
+void enable(const engine::Ref<T>& c, bool on) {
+    if (auto* p = c.get()) p->setEnabled(on);
+}
+
+void enableAll(const VehiclesSelection::Images& images, bool on) {
+    for (const auto& image : images) enable(image, on);
+}
+
+void setText(const engine::Ref<engine::TextLabel>& label, int value) {
+    if (auto* l = label.get()) l->text = std::to_string(value);
+}
+
+}  // namespace
+
+const engine::ComponentType& VehiclesSelection::componentType() {
+    using V = VehiclesSelection;
+    static const auto t =
+        engine::makeType<V>("VehiclesSelection", {{"Leftvehicle", &V::Leftvehicle},
+                                                  {"RightVehicle", &V::RightVehicle},
+                                                  {"PurchasedVehicles", &V::PurchasedVehicles},
+                                                  {"UpgradeVehicleSpeed", &V::UpgradeVehicleSpeed},
+                                                  {"ColorPanelClick", &V::ColorPanelClick},
+                                                  {"ColorPanelClickWheel", &V::ColorPanelClickWheel},
+                                                  {"PurchaseColor", &V::PurchaseColor},
+                                                  {"PurchaseColorwheel", &V::PurchaseColorwheel},
+                                                  {"CloseColorPanel", &V::CloseColorPanel},
+                                                  {"CloseColorPanelwheel", &V::CloseColorPanelwheel},
+                                                  {"Dialogoff", &V::Dialogoff}});
+    return t;
+}
+
+VehiclesSelection::Images* VehiclesSelection::statBars(int k) {
+    Images* bars[truckCount] = {&VehicleDataUpgrade1, &VehicleDataUpgrade2, &VehicleDataUpgrade3,
+                                &VehicleDataUpgrade4, &VehicleDataUpgrade5, &VehicleDataUpgrade6,
+                                &VehicleDataUpgrade7};
+    return k >= 0 && k < truckCount ? bars[k] : nullptr;
+}
+
+void VehiclesSelection::onStart() {
+    auto& prefs = runtime().prefs();
+    Counter = prefs.getInt(state::keys::Counter);
+    int count = std::max(1, static_cast<int>(Vehicles.size()));
+    if (Counter < 0 || Counter >= count) {
+        engine::log::warning("Stored garage truck " + std::to_string(Counter) +
+                             " is not in the garage; showing truck 0");
+        Counter = 0;
+    }
+    CounterUpgrade_ = showroom;
+    ValueOfColorChange_ = 0;
+    ValueOfColorChangewheel_ = 0;
+    CameraMovingTarget = runtime().findFirst<CameraRotateTarget>();
+    if (auto* point = entry(VehiclesWheelPoints, 0)) getpositionofwheelfirst_ = point->position();
+
+    for (const auto& panel : PanelsColor) show(panel.get(), false);
+    for (const auto& panel : PanelsColorwheel) show(panel.get(), false);
+    enableAll(UpgradeImages, false);
+    enableAll(PurchasedImages, false);
+    enable(CoinImage, false);
+    enable(PurchaseBack, false);
+    enable(CoinImagewheel, false);
+    enable(PurchaseBackwheel, false);
+    enable(AmountOfColorText, false);
+    show(BuyButtonColor.get(), false);
+    show(BuyButtonColorwheel.get(), false);
+    enable(AmountOfColorTextwheel, false);
+
+    if (prefs.getInt(state::keys::Start) != 1) writeFirstRunDefaults();
+
+    for (int k = 0; k < truckCount; ++k) {
+        int level = prefs.getInt(state::keys::Upgrade(k));
+        float extra = level == 0 ? 0.0f : level == 1 ? 0.1f : 0.2f;
+        for (const auto& bar : *statBars(k))
+            if (auto* image = bar.get()) image->fillAmount += extra;
+    }
+}
+
+void VehiclesSelection::writeFirstRunDefaults() {
+    auto& prefs = runtime().prefs();
+    prefs.setInt(state::keys::Coins, 1000);
+    const int bodies[truckCount] = {1, 3, 5, 2, 3, 4, 5};
+    for (int n = 1; n <= truckCount; ++n) prefs.setInt(state::keys::CarColor(n), bodies[n - 1]);
+    for (int n = 1; n <= truckCount; ++n) prefs.setInt(state::keys::BodyColourOwned(bodies[n - 1], n), 1);
+    for (int n = 1; n <= truckCount; ++n) prefs.setInt(state::keys::WheelColourOwned(1, n), 1);
+    for (int n = 1; n <= truckCount; ++n) prefs.setInt(state::keys::CarColorwheel(n), 1);
+    prefs.setInt(state::keys::Car(0), 1);
+    prefs.setInt(state::keys::Start, 1);
+    prefs.save();
+}
+
+void VehiclesSelection::onUpdate() {
+    auto& prefs = runtime().prefs();
+    int coins = prefs.getInt(state::keys::Coins);
+    for (const auto& label : Coins) setText(label, coins);
+    setText(AmountOfColorText, colourPrice(ValueOfColorChange_));
+    setText(AmountOfColorTextwheel, colourPrice(ValueOfColorChangewheel_));
+
+    for (int k = 0; k < static_cast<int>(Vehicles.size()); ++k) {
+        if (k == Counter) {
+            show(entry(Vehicles, k), true);
+            show(entry(VehiclesData, k), true);
+            if (auto* cam = CameraMovingTarget.get()) cam->target = entry(Vehicles, k);
+        } else {
+            show(entry(Vehicles, k), false);
+            show(entry(VehiclesData, k), false);
+            show(entry(PanelsColor, k), false);
+            show(entry(PanelsColorwheel, k), false);
+        }
+    }
+
+    if (CounterUpgrade_ == wheelView || CounterUpgrade_ == bodyView)
+        paintView(CounterUpgrade_);
+    else
+        showroomView();
+}
+
+void VehiclesSelection::paintView(int mode) {
+    bool wheel = mode == wheelView;
+    engine::SceneObject* point = entry(wheel ? VehiclesWheelPoints : VehiclesBodyPoints, 0);
+    engine::SceneObject* look = entry(wheel ? LookTowardsWheel : LookTowardsBody, 0);
+    engine::SceneObject* goal = (wheel ? setpoint : setpointbody).get();
+
+    enable(CameraMovingTarget, false);
+    for (const auto& b : ButtonsLeftRight) show(b.get(), false);
+    if (auto* cam = CameraMovingTarget.get()) {
+        engine::SceneObject& camera = cam->object();
+        if (point) {
+            float share = std::clamp(runtime().time().delta, 0.0f, 1.0f);
+            camera.setPosition(glm::mix(camera.position(), point->position(), share));
+        }
+        if (look) camera.setRotation(engine::lookRotation(look->position() - camera.position()));
+    }
+    if (point && goal) point->setPosition(glm::mix(point->position(), goal->position(), 0.1f));
+    enableAll(PurchasedImages, false);
+    enable(UpgradeAmounttext, false);
+    enableAll(UpgradeImages, false);
+    enable(PurhcasedAmounttext, false);
+}
+
+void VehiclesSelection::showroomView() {
+    for (const auto& b : ButtonsLeftRight) show(b.get(), true);
+    enable(CameraMovingTarget, true);
+    if (auto* point = entry(VehiclesWheelPoints, 0)) point->setPosition(getpositionofwheelfirst_);
+
+    for (const auto& panel : PanelsColor) show(panel.get(), false);
+    for (const auto& panel : PanelsColorwheel) show(panel.get(), false);
+    show(BuyButtonColor.get(), false);
+    show(BuyButtonColorwheel.get(), false);
+    enable(AmountOfColorText, false);
+    enable(AmountOfColorTextwheel, false);
+    enable(CoinImage, false);
+    enable(PurchaseBack, false);
+    enable(CoinImagewheel, false);
+    enable(PurchaseBackwheel, false);
+
+    putStoredPaint(Counter);
+    showOffer(Counter);
+}
+
+void VehiclesSelection::showOffer(int k) {
+    auto& prefs = runtime().prefs();
+    auto* go = GoButtonOfVehicleSelection.get();
+    if (prefs.getInt(state::keys::Car(k)) == 1) {
+        enableAll(PurchasedImages, false);
+        enable(PurhcasedAmounttext, false);
+        if (go) go->interactable = true;
+        int level = prefs.getInt(state::keys::Upgrade(k));
+        bool offered = level == 0 || level == 1;
+        if (offered) setText(UpgradeAmounttext, upgradePrice(k, level));
+        enable(UpgradeAmounttext, offered);
+        enableAll(UpgradeImages, offered);
+    } else {
+        enable(UpgradeAmounttext, false);
+        enableAll(UpgradeImages, false);
+        enableAll(PurchasedImages, true);
+        if (go) go->interactable = false;
+        setText(PurhcasedAmounttext, truckPrice(k));
+        enable(PurhcasedAmounttext, true);
+    }
+}
+
+void VehiclesSelection::play(const engine::SoundClip& clip) {
+    if (auto* source = get<engine::SoundSource>()) source->playOneShot(clip);
+}
+
+void VehiclesSelection::refuse(engine::Ref<engine::SceneObject>& dialog) {
+    show(dialog.get(), true);
+    callAfter("Dialogoff", 2.0f);
+    runtime().platform().vibrate();
+    play(backButtonSound);
+}
+
+void VehiclesSelection::Leftvehicle() {
+    if (Counter > 0) --Counter;
+    play(ButtonSound);
+}
+
+void VehiclesSelection::RightVehicle() {
+    if (Counter >= 0 && Counter < static_cast<int>(Vehicles.size()) - 1) ++Counter;
+    play(ButtonSound);
+}
+
+void VehiclesSelection::PurchasedVehicles() {
+    auto& prefs = runtime().prefs();
+    if (!state::spendCoins(prefs, truckPrice(Counter))) {
+        refuse(NotEnoughCoins);
+        return;
+    }
+    prefs.setInt(state::keys::Car(Counter), 1);
+    prefs.save();
+    play(purchaseButtonSound);
+}
+
+void VehiclesSelection::UpgradeVehicleSpeed() {
+    auto& prefs = runtime().prefs();
+    int k = Counter;
+    int level = prefs.getInt(state::keys::Upgrade(k));
+    // 2 is the top; a stored value outside 0..2 is treated as the top too
+    if (level != 0 && level != 1) return;
+    if (!state::spendCoins(prefs, upgradePrice(k, level))) {
+        refuse(NotEnoughCoins);
+        return;
+    }
+    prefs.setInt(state::keys::Upgrade(k), level + 1);
+    prefs.save();
+    play(upgradeButtonSound);
+    if (Images* bars = statBars(k))
+        for (const auto& bar : *bars)
+            if (auto* image = bar.get()) image->fillAmount += 0.1f;
+}
+
+void VehiclesSelection::UpgradeVehicle(int GetValue) {
+    CounterUpgrade_ = GetValue;
+    if (GetValue == showroom) setCameraHeight(showroomCameraHeight);
+    play(ButtonSound);
+}
+
+void VehiclesSelection::setCameraHeight(float y) {
+    if (auto* cam = CameraMovingTarget.get()) {
+        engine::Vec3 p = cam->object().position();
+        p.y = y;
+        cam->object().setPosition(p);
+    }
+}
+
+void VehiclesSelection::Dialogoff() {
+    show(NotEnoughCoins.get(), false);
+    show(purchasetobuycolors.get(), false);
+}
+
+void VehiclesSelection::eachRef(const engine::RefVisitor& visit) {
+    for (auto& r : Coins) visit(r.handleRef());
+    for (auto* list : {&Vehicles, &ButtonsLeftRight, &VehiclesWheelPoints, &LookTowardsWheel,
+                       &VehiclesBodyPoints, &LookTowardsBody, &VehiclesData, &PanelsColor, &PanelsColorwheel})
+        for (auto& r : *list) visit(r.handleRef());
+    for (auto* r : {&NotEnoughCoins, &purchasetobuycolors, &setpoint, &setpointbody, &BuyButtonColor,
+                    &BuyButtonColorwheel})
+        visit(r->handleRef());
+    for (int k = 0; k < truckCount; ++k)
+        for (auto& r : *statBars(k)) visit(r.handleRef());
+    for (auto* list : {&UpgradeImages, &PurchasedImages})
+        for (auto& r : *list) visit(r.handleRef());
+    for (auto* r : {&AmountOfColorText, &AmountOfColorTextwheel, &UpgradeAmounttext, &PurhcasedAmounttext})
+        visit(r->handleRef());
+    for (auto* r : {&CoinImage, &CoinImagewheel, &PurchaseBack, &PurchaseBackwheel}) visit(r->handleRef());
+    visit(CameraMovingTarget.handleRef());
+    visit(GoButtonOfVehicleSelection.handleRef());
+}
+
+}  // namespace frontend

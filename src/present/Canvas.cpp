@@ -1,0 +1,56 @@
+#include "present/Canvas.h"
+
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Ui.h"
+
+namespace present {
+
+float Viewport::scale() const { return height > 0 ? static_cast<float>(height) / engine::canvasHeight : 1.0f; }
+
+Viewport letterbox(int windowWidth, int windowHeight) {
+    Viewport v;
+    if (windowWidth <= 0 || windowHeight <= 0) return v;
+    float s = std::min(static_cast<float>(windowWidth) / engine::canvasWidth,
+                       static_cast<float>(windowHeight) / engine::canvasHeight);
+    v.width = std::clamp(static_cast<int>(std::lround(engine::canvasWidth * s)), 1, windowWidth);
+    v.height = std::clamp(static_cast<int>(std::lround(engine::canvasHeight * s)), 1, windowHeight);
+    v.x = (windowWidth - v.width) / 2;
+    v.y = (windowHeight - v.height) / 2;
+    return v;
+}
+
+engine::Vec2 windowToCanvas(engine::Vec2 p, int windowWidth, int windowHeight) {
+    Viewport v = letterbox(windowWidth, windowHeight);
+    if (v.width <= 0) return engine::Vec2(-1.0f);
+    return {(p.x - static_cast<float>(v.x)) * engine::canvasWidth / static_cast<float>(v.width),
+            (p.y - static_cast<float>(v.y)) * engine::canvasHeight / static_cast<float>(v.height)};
+}
+
+std::string keyName(int key) {
+    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    switch (key) {
+        case SDLK_KP_0: return "0";
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "Return";
+        case SDLK_BACKSPACE: return "Backspace";
+        default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
+    if (key == SDLK_UNKNOWN) return "";
+    // Other keys keep SDL's own names ("Tab", "Left Shift").
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+}
+
+}  // namespace present

@@ -1,0 +1,158 @@
+#include "present/Screenshot.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <memory>
+
+#include "present/GlContext.h"
+#include "present/Renderer.h"
+
+namespace present {
+
+namespace {
+
+Renderer* windowRenderer = nullptr;
+
+// The hidden context for screenshots of a headless run, made on first use.
+struct Offscreen {
+    GlWindow gl;
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+    bool tried = false;
+    ~Offscreen() {
+        if (gl.context) SDL_GL_MakeCurrent(gl.window, gl.context);
+        renderer.reset();
+        destroyGlWindow(gl);
+    }
+};
+
+Offscreen& offscreen() {
+    static Offscreen o;
+    return o;
+}
+
+bool tryWindow(const char* title, int width, int height, bool hidden, GlWindow& out, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    out.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (out.window) out.context = SDL_GL_CreateContext(out.window);
+    if (!out.context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        if (out.window) SDL_DestroyWindow(out.window);
+        out = GlWindow{};
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(out.window, out.context);
+    return true;
+}
+
+}  // namespace
+
+bool createGlWindow(const char* title, int width, int height, bool hidden, GlWindow& out, std::string& error) {
+    if (tryWindow(title, width, height, hidden, out, error)) return true;
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!hidden || (driver && std::strcmp(driver, "offscreen") == 0)) return false;
+    // No display: SDL's offscreen driver renders through EGL without one.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    std::string first = error;
+    if (tryWindow(title, width, height, hidden, out, error)) return true;
+    error = first + "; offscreen: " + error;
+    return false;
+}
+
+void destroyGlWindow(GlWindow& w) {
+    if (w.context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w.context));
+    if (w.window) SDL_DestroyWindow(w.window);
+    if (w.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    w = GlWindow{};
+}
+
+void setWindowRenderer(Renderer* renderer) { windowRenderer = renderer; }
+
+bool renderToPixels(engine::Runtime& runtime, int width, int height, std::vector<std::uint8_t>& rgba,
+                    std::string& error) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        error = "bad image size " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    Renderer* renderer = windowRenderer;
+    if (!renderer) {
+        Offscreen& o = offscreen();
+        if (!o.tried) {
+            o.tried = true;
+            if (createGlWindow("Dustline screenshots", 64, 64, true, o.gl, o.error)) {
+                o.renderer = std::make_unique<Renderer>();
+                if (!o.renderer->error().empty()) {
+                    o.error = o.renderer->error();
+                    o.renderer.reset();
+                }
+            }
+        }
+        if (!o.renderer) {
+            error = "cannot draw without a window (" + o.error + ")";
+            return false;
+        }
+        SDL_GL_MakeCurrent(o.gl.window, o.gl.context);
+        renderer = o.renderer.get();
+    }
+
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        renderer->render(runtime, fbo, width, height);
+        std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        rgba.resize(flipped.size());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &flipped[static_cast<std::size_t>(height - 1 - y) * row], row);
+        // Blending leaves partial alpha behind; the picture itself is opaque.
+        for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    } else {
+        error = "the GL driver cannot draw into an image";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &fbo);
+    return complete;
+}
+
+bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+    constexpr int width = 1280, height = 720;
+    std::vector<std::uint8_t> rgba;
+    if (!renderToPixels(runtime, width, height, rgba, error)) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace present

@@ -1,0 +1,252 @@
+#include "present/UiPainter.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Runtime.h"
+#include "present/Renderer.h"
+
+namespace present {
+
+namespace {
+
+const char* uiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / 640.0 - 1.0, 1.0 - aPos.y / 360.0, 0.0, 1.0);
+})";
+
+// Every texture is one channel: coverage for glyphs, full for flat rectangles.
+const char* uiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); })";
+
+constexpr int floatsPerVertex = 8;
+
+struct Line {
+    std::string_view text;
+    float width;
+};
+
+}  // namespace
+
+UiPainter::UiPainter(Font& font) : font_(font) {
+    program_ = buildProgram(uiVertex, uiFragment, error_);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = floatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    const unsigned char full = 255;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+UiPainter::~UiPainter() {
+    for (auto& [size, atlas] : font_.atlases())
+        if (atlas.texture) {
+            glDeleteTextures(1, &atlas.texture);
+            atlas.texture = 0;
+        }
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    if (program_) glDeleteProgram(program_);
+}
+
+void UiPainter::begin(const Viewport& viewport) {
+    viewport_ = viewport;
+    vertices_.clear();
+    texture_ = white_;
+}
+
+void UiPainter::end() { flush(); }
+
+void UiPainter::flush() {
+    if (vertices_.empty() || !program_) {
+        vertices_.clear();
+        return;
+    }
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / floatsPerVertex));
+    glBindVertexArray(0);
+    vertices_.clear();
+}
+
+void UiPainter::useTexture(unsigned texture) {
+    if (texture == texture_) return;
+    flush();
+    texture_ = texture;
+}
+
+void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c) {
+    const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
+                                 {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
+    for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+}
+
+void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
+    if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
+    useTexture(white_);
+    quad(r.min.x, r.min.y, r.max.x, r.max.y, 0.5f, 0.5f, 0.5f, 0.5f, color);
+}
+
+int UiPainter::pixelSize(float fontSize) const {
+    return std::max(1, static_cast<int>(std::lround(fontSize * viewport_.scale())));
+}
+
+float UiPainter::textWidth(std::string_view text, float fontSize) {
+    int px = pixelSize(fontSize);
+    Font::Atlas* atlas = font_.atlas(px);
+    if (!atlas) return 0.0f;
+    return font_.width(text, px) * static_cast<float>(px) / static_cast<float>(atlas->pixelSize) / viewport_.scale();
+}
+
+void UiPainter::text(std::string_view text, const engine::Rect& box, float fontSize, engine::Vec4 color,
+                     engine::TextAlign align) {
+    if (text.empty() || color.a <= 0.0f || fontSize <= 0.0f) return;
+    int px = pixelSize(fontSize);
+    Font::Atlas* atlas = font_.atlas(px);
+    if (!atlas) return;
+    // Glyphs are baked at the window's pixel size, so one atlas pixel is one screen pixel;
+    // dividing by the scale puts them back on the canvas.
+    float unit = 1.0f / viewport_.scale() * static_cast<float>(px) / static_cast<float>(atlas->pixelSize);
+    float maxWidth = (box.max.x - box.min.x) / unit;
+    std::vector<Line> lines;
+    auto widthOf = [&](std::string_view s) {
+        float w = 0.0f;
+        for (std::size_t i = 0; i < s.size();) w += atlas->glyph(nextCodePoint(s, i)).advance;
+        return w;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        // Greedy word wrap; a single word wider than the box stays whole.
+        while (true) {
+            float w = widthOf(para);
+            if (w <= maxWidth || para.find(' ') == std::string_view::npos) {
+                lines.push_back({para, w});
+                break;
+            }
+            std::size_t cut = std::string_view::npos;
+            for (std::size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
+                if (widthOf(para.substr(0, sp)) > maxWidth) break;
+                cut = sp;
+            }
+            if (cut == std::string_view::npos) cut = para.find(' ');
+            lines.push_back({para.substr(0, cut), widthOf(para.substr(0, cut))});
+            para = para.substr(cut + 1);
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+
+    if (!atlas->texture) {
+        glGenTextures(1, &atlas->texture);
+        glBindTexture(GL_TEXTURE_2D, atlas->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas->pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    useTexture(atlas->texture);
+    float lineHeight = (atlas->ascent + atlas->descent) * 1.1f * unit;
+    float top = box.center().y - 0.5f * lineHeight * static_cast<float>(lines.size());
+    float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->height);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        float w = lines[k].width * unit;
+        float x = align == engine::TextAlign::Left    ? box.min.x
+                  : align == engine::TextAlign::Right ? box.max.x - w
+                                                      : box.center().x - 0.5f * w;
+        // Whole screen pixels keep the glyphs sharp.
+        float s = viewport_.scale();
+        x = std::round(x * s) / s;
+        float baseline = std::round((top + static_cast<float>(k) * lineHeight + atlas->ascent * 1.05f * unit) * s) / s;
+        std::string_view line = lines[k].text;
+        for (std::size_t i = 0; i < line.size();) {
+            const Font::Glyph& g = atlas->glyph(nextCodePoint(line, i));
+            float x0 = x + g.xoff * unit, y0 = baseline + g.yoff * unit;
+            quad(x0, y0, x0 + (g.x1 - g.x0) * unit, y0 + (g.y1 - g.y0) * unit, g.x0 * iw, g.y0 * ih, g.x1 * iw,
+                 g.y1 * ih, color);
+            x += g.advance * unit;
+        }
+    }
+}
+
+void UiPainter::paintWidgets(engine::Runtime& runtime) {
+    float now = static_cast<float>(runtime.time().unscaledTime);
+    runtime.forEachActive([&](engine::SceneObject& o) {
+        auto* ui = o.get<engine::UiRect>();
+        if (!ui) return true;
+        engine::Rect box = ui->rect();
+        auto* image = o.get<engine::Image>();
+        if (image && image->enabled()) {
+            engine::Vec4 c = image->color;
+            // A held or switched-off button shows darker.
+            if (auto* b = o.get<engine::Button>(); b && b->enabled() && (b->pressed() || !b->interactable))
+                c = engine::Vec4(engine::Vec3(c) * 0.6f, c.a);
+            engine::Rect filled = box;
+            filled.max.x = box.min.x + box.size().x * std::clamp(image->fillAmount, 0.0f, 1.0f);
+            rect(filled, c);
+        }
+        if (auto* field = o.get<engine::TextInput>(); field && field->enabled()) {
+            bool light = image && image->enabled() &&
+                         0.3f * image->color.r + 0.6f * image->color.g + 0.1f * image->color.b > 0.5f;
+            engine::Vec4 ink = light ? engine::Vec4(0.1f, 0.1f, 0.1f, 1.0f) : engine::Vec4(1.0f);
+            float size = std::clamp(box.size().y * 0.55f, 10.0f, 48.0f);
+            engine::Rect inner{box.min + engine::Vec2(10.0f, 0.0f), box.max - engine::Vec2(10.0f, 0.0f)};
+            bool empty = field->text.empty();
+            const std::string& shown = empty ? field->placeholder : field->text;
+            float w = textWidth(shown, size);
+            // A long name keeps its end, where the caret is, in view.
+            auto align = w > inner.size().x ? engine::TextAlign::Right : engine::TextAlign::Left;
+            if (!shown.empty())
+                text(shown, inner, size, empty ? engine::Vec4(engine::Vec3(ink), 0.5f) : ink, align);
+            if (field->focused && std::fmod(now, 1.0f) < 0.6f) {
+                float cx = empty ? inner.min.x : std::min(inner.min.x + w, inner.max.x);
+                float h = size * 0.6f;
+                rect({{cx + 1.0f, box.center().y - h}, {cx + 3.0f, box.center().y + h}}, ink);
+            }
+        }
+        if (auto* label = o.get<engine::TextLabel>(); label && label->enabled())
+            text(label->text, box, label->fontSize, label->color, label->align);
+        return true;
+    });
+}
+
+}  // namespace present

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Ui.h"
+#include "present/Canvas.h"
+#include "present/Font.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace present {
+
+// Draws flat rectangles and text on the 1280 x 720 canvas in batches; the widgets of the
+// runtime in hierarchy order, so later ones cover earlier ones.
+class UiPainter {
+public:
+    explicit UiPainter(Font& font);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+    const std::string& error() const { return error_; }
+
+    void begin(const Viewport& viewport);
+    void rect(const engine::Rect& r, engine::Vec4 color);
+    // Lines split at '\n' and wrapped at spaces to the box's width, centred vertically.
+    void text(std::string_view utf8, const engine::Rect& box, float fontSize, engine::Vec4 color,
+              engine::TextAlign align);
+    float textWidth(std::string_view utf8, float fontSize);
+    void paintWidgets(engine::Runtime& runtime);
+    void end();
+
+private:
+    void flush();
+    void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c);
+    void useTexture(unsigned texture);
+    int pixelSize(float fontSize) const;
+
+    Font& font_;
+    std::string error_;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
+    std::vector<float> vertices_;
+    Viewport viewport_;
+};
+
+}  // namespace present

@@ -1,0 +1,208 @@
+#include "present/Window.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "present/Canvas.h"
+#include "present/GlContext.h"
+#include "present/Mixer.h"
+#include "present/Renderer.h"
+#include "present/Screenshot.h"
+
+namespace present {
+
+namespace {
+
+struct Mode {
+    int width, height;
+    bool fullScreen;
+    bool operator==(const Mode&) const = default;
+};
+
+class WindowLoop {
+public:
+    WindowLoop(engine::Runtime& runtime, const WindowOptions& options, SDL_Window* window)
+        : runtime_(runtime), options_(options), window_(window) {}
+
+    void reportDisplay() {
+        SDL_DisplayMode dm;
+        if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &dm) == 0) {
+            runtime_.renderSettings().displayWidth = dm.w;
+            runtime_.renderSettings().displayHeight = dm.h;
+        }
+    }
+
+    // The game sets the wanted size and mode; the window follows when they change.
+    void applyMode() {
+        engine::RenderSettings& rs = runtime_.renderSettings();
+        Mode wanted{rs.width, rs.height, rs.fullScreen};
+        if (wanted == applied_ || (wanted.fullScreen && applied_.fullScreen)) {
+            applied_ = wanted;
+            return;
+        }
+        if (wanted.fullScreen) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, std::clamp(wanted.width, 320, 16384), std::clamp(wanted.height, 180, 16384));
+        }
+        applied_ = wanted;
+        reportDisplay();
+    }
+
+    void start() {
+        engine::RenderSettings& rs = runtime_.renderSettings();
+        applied_ = {rs.width, rs.height, false};
+        reportDisplay();
+        applyMode();
+    }
+
+    // False when the window was closed.
+    bool pollEvents() {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: open = false; break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: key(e.key); break;
+                case SDL_TEXTINPUT: runtime_.input().queue({engine::InputEvent::Kind::Text, {}, e.text.text}); break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    // Touches come as finger events; SDL's copies of them as mouse clicks are skipped.
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                        pointer(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERUP: {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window_, &w, &h);
+                    pointer(e.type == SDL_FINGERDOWN, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !applied_.fullScreen) {
+                        // A window resized by hand is the new windowed size.
+                        engine::RenderSettings& rs = runtime_.renderSettings();
+                        rs.width = e.window.data1;
+                        rs.height = e.window.data2;
+                        applied_ = {rs.width, rs.height, rs.fullScreen};
+                    }
+                    break;
+                default: break;
+            }
+        }
+        return open;
+    }
+
+private:
+    void key(const SDL_KeyboardEvent& k) {
+        if (k.keysym.sym == SDLK_F12) {
+            if (k.type == SDL_KEYDOWN && !k.repeat) screenshot();
+            return;
+        }
+        std::string name = keyName(k.keysym.sym);
+        if (name.empty()) return;
+        if (k.type == SDL_KEYUP) {
+            runtime_.input().keyUp(name);
+            return;
+        }
+        // Held keys repeat only where the game wants it: deleting typed text.
+        if (k.repeat && name != "Backspace") return;
+        runtime_.input().keyDown(name);
+    }
+
+    void pointer(bool down, float x, float y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        engine::Vec2 p = windowToCanvas({x, y}, w, h);
+        runtime_.input().queue({down ? engine::InputEvent::Kind::PointerDown : engine::InputEvent::Kind::PointerUp, p, {}});
+    }
+
+    void screenshot() {
+        if (options_.screenshotDir.empty()) return;
+        auto file = options_.screenshotDir / ("screenshot-" + std::to_string(SDL_GetTicks()) + ".png");
+        std::string error;
+        if (saveScreenshot(runtime_, file, error)) engine::log::info("Screenshot saved to " + file.string());
+        else engine::log::warning("Screenshot not saved: " + error);
+    }
+
+    engine::Runtime& runtime_;
+    const WindowOptions& options_;
+    SDL_Window* window_;
+    Mode applied_{1280, 720, false};
+};
+
+}  // namespace
+
+int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    engine::RenderSettings& rs = runtime.renderSettings();
+    GlWindow gl;
+    std::string error;
+    if (!createGlWindow(options.title.c_str(), std::clamp(rs.width, 320, 16384), std::clamp(rs.height, 180, 16384),
+                        false, gl, error)) {
+        engine::log::error("Cannot open the window: " + error);
+        return 1;
+    }
+    // Vsync where the driver honours it; the loop paces itself anyway.
+    SDL_GL_SetSwapInterval(1);
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->error().empty()) {
+        engine::log::error("Cannot draw in the window: " + renderer->error());
+        renderer.reset();
+        destroyGlWindow(gl);
+        return 1;
+    }
+    setWindowRenderer(renderer.get());
+    Mixer mixer;
+    AudioDevice audio(mixer);
+    SDL_StartTextInput();
+
+    WindowLoop loop(runtime, options, gl.window);
+    loop.start();
+    auto previousDraw = runtime.draw;
+    runtime.draw = [&](engine::Runtime& rt) {
+        if (previousDraw) previousDraw(rt);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(gl.window, &w, &h);
+        renderer->render(rt, 0, w, h);
+    };
+
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, options.framesPerSecond)));
+    auto last = Clock::now() - period;
+    auto deadline = Clock::now();
+    int frames = 0;
+    while (loop.pollEvents()) {
+        if (options.beforeFrame && !options.beforeFrame(runtime)) break;
+        auto now = Clock::now();
+        runtime.frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        feedMixer(runtime, mixer);
+        SDL_GL_SwapWindow(gl.window);
+        loop.applyMode();
+        if (runtime.platform().quitRequested()) break;
+        if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+        deadline += period;
+        now = Clock::now();
+        if (deadline < now - period) deadline = now;  // fell behind: do not race to catch up
+        std::this_thread::sleep_until(deadline);
+    }
+
+    runtime.draw = previousDraw;
+    SDL_StopTextInput();
+    setWindowRenderer(nullptr);
+    renderer.reset();
+    destroyGlWindow(gl);
+    return 0;
+}
+
+}  // namespace present

@@ -1,0 +1,25 @@
+#include "race/ChaseSounds.h"
+
+#include "engine/Collider.h"
+#include "engine/SceneObject.h"
+
+namespace race {
+
+const engine::ComponentType& ChaseSounds::componentType() {
+    static const auto t = engine::makeType<ChaseSounds>("ChaseSounds");
+    return t;
+}
+
+ChaseSounds::ChaseSounds() : random_(std::random_device{}()) {}
+
+void ChaseSounds::onTriggerEnter(engine::BoxCollider& other) {
+    if (other.object().tag != "Chase") return;
+    // A zone set up without clips stays silent instead of picking from nothing.
+    if (ChaseSoundsEffect.empty()) return;
+    auto* source = get<engine::SoundSource>();
+    if (!source) return;
+    std::uniform_int_distribution<std::size_t> pick(0, ChaseSoundsEffect.size() - 1);
+    source->playOneShot(ChaseSoundsEffect[pick(random_)]);
+}
+
+}  // namespace race

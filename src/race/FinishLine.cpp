@@ -1,0 +1,73 @@
+#include "race/FinishLine.h"
+
+#include "engine/Collider.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "race/CarHandler.h"
+#include "race/LapCounter.h"
+#include "race/RoadWall.h"
+#include "vehicle/AIDriver.h"
+
+namespace race {
+
+const engine::ComponentType& FinishLine::componentType() {
+    static const engine::ComponentType t = engine::makeType<FinishLine>("FinishLine");
+    return t;
+}
+
+// The line is added while the scene starts, and trucks on the grid may already touch its wall
+// in that frame's physics steps, before a start hook of the line would run.
+void FinishLine::onCreate() {
+    numbersOfLaps = state::Menu::LapsCheck + 1;
+    lapscounter = -1;
+    roadWall = get<RoadWall>();
+}
+
+void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
+    engine::SceneObject& truck = other.object();
+    CarHandler* c = truck.get<CarHandler>();
+    crossedCar = c;
+    if (!roadWall) roadWall = get<RoadWall>();
+    if (!c || !roadWall || c->getNextPointIndex(c->lastPointIndex) != roadWall->wallIndex) {
+        engine::log::warning("You've missed some check point.");
+        return;
+    }
+    const std::string& tag = truck.tag;
+    bool ai = tag == "AI";
+    bool player = tag == "Player";
+    if (!ai && !player) return;
+
+    LapCounter* board = runtime().findFirst<LapCounter>();
+    if (!board) engine::log::error("FinishLine: no LapCounter in the scene, the lap board is not told");
+
+    if (ai) c->currentLap += 1;
+    if (player) {
+        lapscounter += 1;
+        c->currentLap += 1;
+        engine::log::info("Player" + std::to_string(c->currentLap));
+        if (board) board->Laps();
+    }
+    // The truck's lap clock: its first passage starts lap one, each later one records a lap.
+    if (c->currentLap == 0)
+        c->timer.startFirstLap();
+    else
+        c->timer.setNextLap();
+
+    if (c->currentLap == numbersOfLaps - 1 && ai && board) board->LastLapIn(truck.name);
+    if (c->currentLap == numbersOfLaps - 1 && player && board) board->LastLapInPlayer();
+    if (c->currentLap == numbersOfLaps && ai) {
+        if (board) board->FinishedRace(truck.name);
+        if (auto* driver = truck.get<vehicle::AIDriver>())
+            driver->setEnabled(false);
+        else
+            engine::log::error("FinishLine: computer truck " + truck.name + " has no AIDriver to stop");
+    }
+    if (c->currentLap == numbersOfLaps && player && board) board->FinishedRace(truck.name);
+}
+
+void FinishLine::eachRef(const engine::RefVisitor& visit) {
+    visit(roadWall.handleRef());
+    visit(crossedCar.handleRef());
+}
+
+}  // namespace race

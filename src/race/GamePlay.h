@@ -1,0 +1,70 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "state/CrossScene.h"
+
+namespace engine {
+class SceneObject;
+class TextLabel;
+}  // namespace engine
+
+namespace vehicle {
+class VehicleController;
+}
+
+namespace race {
+
+// The race controller: the start countdown, the race clock, pause and the way out of the
+// race, and the booking of the player's result once the race is finished.
+class GamePlay : public engine::ComponentOf<GamePlay>, public state::GamePlay {
+public:
+    static const engine::ComponentType& componentType();
+
+    float timer = 0.0f;
+    float minutes = 0.0f;
+    float seconds = 0.0f;
+    engine::Ref<engine::TextLabel> Timer;
+    std::vector<engine::Ref<engine::SceneObject>> RaceFinishedOff;
+    std::vector<engine::Ref<engine::SceneObject>> RaceFinishedOn;
+    std::vector<engine::Ref<engine::SceneObject>> RaceStart;
+    engine::Ref<engine::SceneObject> pauseScreen;
+    std::vector<engine::Ref<engine::TextLabel>> RaceFinishedNameGet;
+    bool pausecheck = false;
+    std::vector<engine::Ref<vehicle::VehicleController>> Racers;
+    engine::SoundClip buttonsound;
+    int flag = 0;
+    int rewardCoins = 0;
+    int flagcleared = 0;
+    engine::Ref<engine::SceneObject> coinscountingsound;
+    engine::Ref<engine::SceneObject> CameraReal;
+    engine::Ref<engine::SceneObject> CameraEnd;
+
+    static constexpr float kCountdownSeconds = 5.0f;
+    static constexpr int kMenuBuildIndex = 0;
+
+    void pause();
+    void Resume();
+    void restart();
+    void Menubutton();
+    void continuegame();
+
+    void onStart() override;
+    void onUpdate() override;
+    void eachRef(const engine::RefVisitor& visit) override;
+
+private:
+    void countdown(float t);
+    void finishStep();
+    void collectRacers();
+    void playClick();
+    void showCountdownImage(std::size_t index, bool on);
+    bool reportedCountdown_ = false;
+    bool reportedCounter_ = false;
+    bool reportedResults_ = false;
+};
+
+}  // namespace race

@@ -1,0 +1,140 @@
+#include "race/LapCounter.h"
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "race/GamePlay.h"
+#include "vehicle/AIDriver.h"
+#include "vehicle/RaceCamera.h"
+
+namespace race {
+
+const engine::ComponentType& LapCounter::componentType() {
+    static const engine::ComponentType t =
+        engine::makeType<LapCounter>("LapCounter", {{"Laps", &LapCounter::Laps},
+                                                    {"LastLapInPlayer", &LapCounter::LastLapInPlayer},
+                                                    {"KnockoutPlayer", &LapCounter::KnockoutPlayer},
+                                                    {"Crosslineoff", &LapCounter::Crosslineoff},
+                                                    {"CameraAction", &LapCounter::CameraAction}});
+    return t;
+}
+
+void LapCounter::onStart() {
+    state::FinishLine::lapscounter = -1;
+    if (CrossLine) CrossLine->setEnabled(false);
+    finishcounter = -1;
+    flag = 0;
+}
+
+void LapCounter::Laps() {
+    int laps = state::FinishLine::lapscounter;
+    if (laps < 0 || !Laptext) return;
+    Laptext->text = std::to_string(laps) + "/" + std::to_string(state::Menu::LapsCheck + 1);
+}
+
+void LapCounter::play(const engine::SoundClip& clip) {
+    if (auto* source = get<engine::SoundSource>()) source->playOneShot(clip);
+}
+
+void LapCounter::showMessage(const std::string& text) {
+    if (CrossLine) {
+        CrossLine->setEnabled(true);
+        CrossLine->text = text;
+    }
+}
+
+void LapCounter::LastLapIn(const std::string& name) {
+    showMessage("Opponent:-" + name + "-is in last Lap");
+    callAfter("Crosslineoff", 2.0f);
+}
+
+void LapCounter::LastLapInPlayer() {
+    showMessage("You are in last Lap");
+    play(LastLapSound);
+    callAfter("Crosslineoff", 2.0f);
+}
+
+void LapCounter::KnockOut(const std::string& name) {
+    showMessage("Opponent:-" + name + "-is Knockout");
+    callAfter("Crosslineoff", 2.0f);
+}
+
+void LapCounter::KnockoutPlayer() {
+    showMessage("You are Knockout");
+    callAfter("Crosslineoff", 2.0f);
+}
+
+void LapCounter::Crosslineoff() {
+    if (CrossLine) CrossLine->setEnabled(false);
+}
+
+static void writeCell(std::vector<engine::Ref<engine::TextLabel>>& column, int row, const std::string& text,
+                      const char* columnName) {
+    engine::TextLabel* label =
+        row < static_cast<int>(column.size()) ? column[static_cast<std::size_t>(row)].get() : nullptr;
+    if (!label) {
+        engine::log::error(std::string("LapCounter: the finish board has no ") + columnName +
+                           " label in row " + std::to_string(row));
+        return;
+    }
+    label->text = text;
+}
+
+void LapCounter::FinishedRace(const std::string& crossedcar) {
+    int rows = static_cast<int>(FinishPositionTime.size());
+    if (rows == 0) {
+        engine::log::error("LapCounter: the finish board has no rows");
+        return;
+    }
+    if (finishcounter < rows - 1) {
+        ++finishcounter;
+        GamePlay* controller = runtime().findFirst<GamePlay>();
+        std::string time = controller && controller->Timer ? controller->Timer->text : std::string();
+        writeCell(FinishPositionTime, finishcounter, time, "time");
+        writeCell(FinishPlayerNameText, finishcounter, crossedcar, "name");
+        static const char* const words[] = {"Ist", "2nd", "3rd", "fourth", "fifth"};
+        if (finishcounter < 5) writeCell(FinishPositionText, finishcounter, words[finishcounter], "place");
+    } else {
+        writeCell(FinishPlayerNameText, rows - 1, crossedcar, "name");
+    }
+}
+
+void LapCounter::CameraAction() {
+    if (auto* camera = runtime().findFirst<vehicle::RaceCamera>()) {
+        camera->changeView();
+    } else if (!reportedCamera_) {
+        reportedCamera_ = true;
+        engine::log::error("LapCounter: no race camera to change the view of");
+    }
+}
+
+void LapCounter::onUpdate() {
+    if (state::FinishLine::lapscounter != state::Menu::LapsCheck + 1) return;
+    if (engine::SceneObject* player = runtime().findWithTag("Player")) {
+        // keyed on the driver being absent, so this runs once per race
+        if (!player->get<vehicle::AIDriver>()) {
+            player->add<vehicle::AIDriver>().waypointPassRadius = 20.0f;
+            if (flag == 0 && runtime().activeScene().buildIndex() != kTutorialBuildIndex) {
+                play(Thuglife);
+                state::GamePlay::RaceFinished = true;
+                flag = 1;
+            }
+        }
+    } else if (!reportedPlayer_) {
+        reportedPlayer_ = true;
+        engine::log::error("LapCounter: no truck tagged Player to hand to the computer driver");
+    }
+    timer += runtime().time().delta;
+    if (timer > 2.0f) {
+        CameraAction();
+        timer = 0.0f;
+    }
+}
+
+void LapCounter::eachRef(const engine::RefVisitor& visit) {
+    visit(Laptext.handleRef());
+    visit(CrossLine.handleRef());
+    for (auto* column : {&FinishPositionTime, &FinishPositionText, &FinishPlayerNameText})
+        for (auto& r : *column) visit(r.handleRef());
+}
+
+}  // namespace race

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "state/CrossScene.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace race {
+
+// The lap label, the short race messages and the finish board. When the player has driven
+// every lap it hands the truck to a computer driver and declares the race finished.
+class LapCounter : public engine::ComponentOf<LapCounter>, public state::LapCounter {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::Ref<engine::TextLabel> Laptext;
+    std::vector<engine::Ref<engine::TextLabel>> FinishPositionTime;
+    std::vector<engine::Ref<engine::TextLabel>> FinishPositionText;
+    std::vector<engine::Ref<engine::TextLabel>> FinishPlayerNameText;
+    engine::Ref<engine::TextLabel> CrossLine;
+    engine::SoundClip LastLapSound;
+    float timer = 0.0f;
+    engine::SoundClip Thuglife;
+    int flag = 0;
+
+    // The tutorial scene drives the truck home without declaring a result.
+    static constexpr int kTutorialBuildIndex = 11;
+
+    void Laps();
+    void LastLapIn(const std::string& name);
+    void LastLapInPlayer();
+    void KnockOut(const std::string& name);
+    void KnockoutPlayer();
+    void FinishedRace(const std::string& crossedcar);
+    void Crosslineoff();
+    void CameraAction();
+
+    void onStart() override;
+    void onUpdate() override;
+    void eachRef(const engine::RefVisitor& visit) override;
+
+private:
+    void showMessage(const std::string& text);
+    void play(const engine::SoundClip& clip);
+    bool reportedPlayer_ = false;
+    bool reportedCamera_ = false;
+};
+
+}  // namespace race

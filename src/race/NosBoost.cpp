@@ -1,0 +1,68 @@
+#include "race/NosBoost.h"
+
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/Ui.h"
+#include "vehicle/TouchPedal.h"
+#include "vehicle/VehicleController.h"
+
+namespace race {
+
+const engine::ComponentType& NosBoost::componentType() {
+    static const auto t =
+        engine::makeType<NosBoost>("NosBoost", {{"NosPress", &NosBoost::NosPress}, {"NosUp", &NosBoost::NosUp}});
+    return t;
+}
+
+void NosBoost::NosPress() { press = true; }
+void NosBoost::NosUp() { press = false; }
+
+void NosBoost::onStart() { NosValue = 1.0f; }
+
+void NosBoost::onUpdate() {
+    if (NosFill) NosFill->fillAmount = NosValue;
+
+    bool boosting = false;
+    if (press) {
+        // An empty meter with the button still held leaves the effects as they were.
+        if (NosValue > kThreshold) {
+            boosting = true;
+            NosValue -= kDrain;
+            if (MotionEffect) MotionEffect->setEnabled(true);
+            if (Nosparticle) Nosparticle->play();
+        }
+    } else {
+        // The meter only creeps back to the threshold; beyond that only a pickup fills it.
+        if (NosValue < kThreshold) NosValue += kCreep;
+        if (MotionEffect) MotionEffect->setEnabled(false);
+        if (Nosparticle) Nosparticle->stop();
+    }
+
+    if (Nosbtn) Nosbtn->interactable = NosValue >= kThreshold;
+    setTruckBoost(boosting);
+}
+
+// A switched-off nitro must not leave the truck boosting.
+void NosBoost::onDisable() { setTruckBoost(false); }
+
+// The truck's speed boost follows the meter itself, so the two can never disagree. A truck
+// with touch pedals reads its boost from the boost pedal each physics step, so that pedal
+// follows the meter too.
+void NosBoost::setTruckBoost(bool on) {
+    engine::SceneObject* player = runtime().findWithTag("Player");
+    if (!player) return;
+    auto* controller = player->get<vehicle::VehicleController>();
+    if (!controller) return;
+    controller->boost = on;
+    if (vehicle::TouchPedal* pedal = controller->boostPedal.get()) pedal->pressing = on;
+}
+
+void NosBoost::eachRef(const engine::RefVisitor& visit) {
+    visit(NosFill.handleRef());
+    visit(Nosbtn.handleRef());
+    visit(Nosparticle.handleRef());
+    visit(MotionEffect.handleRef());
+}
+
+}  // namespace race

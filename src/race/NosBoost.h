@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "state/CrossScene.h"
+
+namespace engine {
+class Button;
+class Image;
+class MotionBlur;
+class ParticleSystem;
+}  // namespace engine
+
+namespace race {
+
+// The nitro button and its meter. The meter itself is the class-level NosValue, so every
+// pickup of the race fills the same one.
+class NosBoost : public engine::ComponentOf<NosBoost>, public state::NosBoost {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::Ref<engine::Image> NosFill;
+    engine::Ref<engine::Button> Nosbtn;
+    engine::Ref<engine::ParticleSystem> Nosparticle;
+    engine::Ref<engine::MotionBlur> MotionEffect;
+    bool press = false;
+
+    // Meter amounts per frame, not per second: the nitro lasts a fixed number of frames.
+    static constexpr float kDrain = 0.015f;
+    static constexpr float kCreep = 0.001f;
+    static constexpr float kThreshold = 0.01f;
+
+    void NosPress();
+    void NosUp();
+
+    void onStart() override;
+    void onUpdate() override;
+    void onDisable() override;
+    void eachRef(const engine::RefVisitor& visit) override;
+
+private:
+    void setTruckBoost(bool on);
+};
+
+}  // namespace race

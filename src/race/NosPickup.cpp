@@ -1,0 +1,41 @@
+#include "race/NosPickup.h"
+
+#include "engine/Collider.h"
+#include "engine/Render.h"
+#include "engine/SceneObject.h"
+#include "state/CrossScene.h"
+
+namespace race {
+
+const engine::ComponentType& NosPickup::componentType() {
+    static const auto t = engine::makeType<NosPickup>(
+        "NosPickup", {{"onAgain", &NosPickup::onAgain}, {"offparticle", &NosPickup::offparticle}});
+    return t;
+}
+
+// Opponents drive through pickups without taking them.
+void NosPickup::onTriggerEnter(engine::BoxCollider& other) {
+    if (other.object().tag != "Player") return;
+    state::NosBoost::NosValue = 1.0f;
+    setAvailable(false);
+    callAfter("onAgain", kRespawnSeconds);
+    if (pick) pick->play();
+    if (auto* source = get<engine::SoundSource>()) source->playOneShot(soundpick);
+    callAfter("offparticle", kBurstSeconds);
+}
+
+void NosPickup::onAgain() { setAvailable(true); }
+
+void NosPickup::offparticle() {
+    if (pick) pick->stop();
+}
+
+// Hidden and without its collider, a taken pickup cannot be taken again.
+void NosPickup::setAvailable(bool on) {
+    if (auto* mesh = get<engine::MeshRenderer>()) mesh->setEnabled(on);
+    if (auto* collider = get<engine::BoxCollider>()) collider->setEnabled(on);
+}
+
+void NosPickup::eachRef(const engine::RefVisitor& visit) { visit(pick.handleRef()); }
+
+}  // namespace race

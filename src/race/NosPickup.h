@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class BoxCollider;
+class ParticleSystem;
+}  // namespace engine
+
+namespace race {
+
+// A nitro pickup on the track: the player's truck driving through it fills the meter, and
+// the pickup is gone for a while.
+class NosPickup : public engine::ComponentOf<NosPickup> {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::SoundClip soundpick;
+    engine::Ref<engine::ParticleSystem> pick;
+
+    static constexpr float kRespawnSeconds = 10.0f;
+    static constexpr float kBurstSeconds = 2.0f;
+
+    void onAgain();
+    void offparticle();
+
+    void onTriggerEnter(engine::BoxCollider& other) override;
+    void eachRef(const engine::RefVisitor& visit) override;
+
+private:
+    void setAvailable(bool on);
+};
+
+}  // namespace race

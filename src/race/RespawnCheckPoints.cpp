@@ -1,0 +1,33 @@
+#include "race/RespawnCheckPoints.h"
+
+#include "engine/Collider.h"
+#include "engine/SceneObject.h"
+
+namespace race {
+
+const engine::ComponentType& RespawnCheckPoints::componentType() {
+    static const auto t =
+        engine::makeType<RespawnCheckPoints>("RespawnCheckPoints", {{"Respawn", &RespawnCheckPoints::Respawn}});
+    return t;
+}
+
+// A reset before the first checkpoint goes back to the start spot.
+void RespawnCheckPoints::onStart() {
+    Ob = object().position();
+    rot = object().rotation();
+}
+
+// No ordering on purpose: driving back through an earlier checkpoint makes it the one.
+void RespawnCheckPoints::onTriggerEnter(engine::BoxCollider& other) {
+    if (other.object().tag != "CheckPoint") return;
+    Ob = other.object().position();
+    rot = other.object().rotation();
+}
+
+// Only place and orientation: the truck keeps whatever speed it had.
+void RespawnCheckPoints::Respawn() {
+    object().setPosition(Ob);
+    object().setRotation(rot);
+}
+
+}  // namespace race

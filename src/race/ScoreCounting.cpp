@@ -1,0 +1,81 @@
+#include "race/ScoreCounting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "race/GamePlay.h"
+#include "state/Keys.h"
+
+namespace race {
+
+const engine::ComponentType& ScoreCounting::componentType() {
+    static const engine::ComponentType t = engine::makeType<ScoreCounting>("ScoreCounting");
+    return t;
+}
+
+void ScoreCounting::onStart() {
+    coinsReward = 0;
+    coinstotal = 0;
+}
+
+void ScoreCounting::onUpdate() {
+    if (TotalCoins) TotalCoins->text = std::to_string(coinstotal);
+}
+
+void ScoreCounting::setCountingSound(bool on) {
+    GamePlay* controller = runtime().findFirst<GamePlay>();
+    if (controller && controller->coinscountingsound) {
+        controller->coinscountingsound->setActive(on);
+    } else {
+        engine::log::error("ScoreCounting: no coinscountingsound object on the race controller");
+    }
+}
+
+void ScoreCounting::CounteButton(int Scoretocount) {
+    getvalue = Scoretocount;
+    startRoutine(countto(Scoretocount));
+    setCountingSound(true);
+}
+
+void ScoreCounting::CounteButtontotal(int Scoretocount) { startRoutine(counttototal(Scoretocount)); }
+
+// Worked out in double precision and held between the two ends, so a large balance never
+// shows above its target nor overflows on the way.
+int ScoreCounting::between(int start, int target, float fraction) {
+    double f = std::clamp(static_cast<double>(fraction), 0.0, 1.0);
+    double v = static_cast<double>(start) + (static_cast<double>(target) - static_cast<double>(start)) * f;
+    v = std::clamp(std::trunc(v), static_cast<double>(std::min(start, target)),
+                   static_cast<double>(std::max(start, target)));
+    return static_cast<int>(v);
+}
+
+engine::Routine ScoreCounting::countto(int Target) {
+    int start = coinsReward;
+    float elapsed = 0.0f;
+    while (elapsed < speed) {
+        coinsReward = between(start, Target, elapsed / speed);
+        co_await engine::nextFrame();
+        elapsed += runtime().time().delta;
+    }
+    coinsReward = Target;
+    if (Target == getvalue) CounteButtontotal(runtime().prefs().getInt(state::keys::Coins));
+}
+
+engine::Routine ScoreCounting::counttototal(int Target) {
+    int start = coinstotal;
+    float elapsed = 0.0f;
+    while (elapsed < speed) {
+        coinstotal = between(start, Target, elapsed / speed);
+        co_await engine::nextFrame();
+        elapsed += runtime().time().delta;
+    }
+    coinstotal = Target;
+    if (Target == runtime().prefs().getInt(state::keys::Coins)) {
+        setCountingSound(false);
+        runtime().audio().volume = 0.0f;
+    }
+}
+
+}  // namespace race

@@ -1,0 +1,39 @@
+#include "race/WrongWay.h"
+
+#include "engine/Audio.h"
+#include "engine/Collider.h"
+#include "engine/Math.h"
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "engine/Ui.h"
+
+namespace race {
+
+const engine::ComponentType& WrongWay::componentType() {
+    static const auto t = engine::makeType<WrongWay>("WrongWay");
+    return t;
+}
+
+void WrongWay::onStart() {
+    // The placement may already have pointed us at the warning; a scene without a tagged
+    // image keeps that link rather than losing it.
+    if (auto* tagged = runtime().findWithTag("WrongWayImage"))
+        if (auto* image = tagged->get<engine::Image>()) WrongWayImage = image;
+}
+
+void WrongWay::onTriggerEnter(engine::BoxCollider& other) {
+    if (other.object().tag != "Clap") return;
+    if (auto* source = get<engine::SoundSource>()) source->playOneShot(crowdsound);
+}
+
+void WrongWay::onTriggerStay(engine::BoxCollider& other) {
+    if (other.object().tag != "Wrongway") return;
+    engine::Image* image = WrongWayImage.get();
+    if (!image) return;
+    float angle = engine::angleBetween(other.object().forward(), object().forward());
+    image->object().setActive(angle + kAngleTolerance >= kWarningAngle);
+}
+
+void WrongWay::eachRef(const engine::RefVisitor& visit) { visit(WrongWayImage.handleRef()); }
+
+}  // namespace race

@@ -1,0 +1,50 @@
+#include "scenes/GameAssets.h"
+
+#include "scenes/MenuScene.h"
+#include "scenes/RaceScene.h"
+
+namespace scenes {
+
+std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::string& error) {
+    GameAssets a;
+    auto trucks = vehicle::loadTrucks(dir / "trucks.json", error);
+    if (!trucks) return std::nullopt;
+    if (trucks->size() < static_cast<std::size_t>(vehicle::TrackData::truckCount)) {
+        error = (dir / "trucks.json").string() + ": trucks: needs " +
+                std::to_string(vehicle::TrackData::truckCount) + " trucks";
+        return std::nullopt;
+    }
+    a.trucks = std::move(*trucks);
+    for (int index = 1; index <= tutorialBuildIndex; ++index) {
+        auto track = vehicle::TrackData::load(dir / "tracks" / vehicle::TrackData::fileForScene(index), error);
+        if (!track) return std::nullopt;
+        if (index == tutorialBuildIndex) a.tutorial = std::move(*track);
+        else a.levels.push_back(std::move(*track));
+    }
+    return a;
+}
+
+std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets) {
+    std::vector<TruckCard> cards;
+    for (const auto& t : assets->trucks) {
+        TruckCard c;
+        c.name = t.name;
+        c.price = t.price;
+        c.speed = std::min(1.0f, t.topSpeedKmh / 160.0f);
+        c.acceleration = std::min(1.0f, t.engineForce / t.mass / 8.0f);
+        c.handling = std::min(1.0f, 0.5f * t.grip + t.steer / 90.0f);
+        cards.push_back(c);
+    }
+    std::vector<LevelCard> levels;
+    for (const auto& l : assets->levels) levels.push_back({l.name, l.file, l.reward});
+
+    std::vector<engine::SceneBuilder> list;
+    list.push_back({"Menu", [cards, levels](engine::Scene& s) { buildMenuScene(s, cards, levels); }});
+    for (int index = 1; index <= levelCount; ++index)
+        list.push_back({"Level" + std::to_string(index),
+                        [assets, index](engine::Scene& s) { buildRaceScene(s, *assets, index); }});
+    list.push_back({"Tutorial", [assets](engine::Scene& s) { buildRaceScene(s, *assets, tutorialBuildIndex); }});
+    return list;
+}
+
+}  // namespace scenes

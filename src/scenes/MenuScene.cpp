@@ -1,0 +1,382 @@
+#include "scenes/MenuScene.h"
+
+#include "ads/AdsCallerManager.h"
+#include "engine/Audio.h"
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+#include "frontend/CameraRotateTarget.h"
+#include "frontend/DailyRewards.h"
+#include "frontend/EnterUserName.h"
+#include "frontend/FullScreenOption.h"
+#include "frontend/Menu.h"
+#include "frontend/VehiclesSelection.h"
+#include "scenes/DailyPanel.h"
+#include "scenes/TruckModel.h"
+#include "scenes/UiKit.h"
+
+namespace scenes {
+
+using engine::Vec2;
+using engine::Vec3;
+using frontend::Menu;
+using frontend::VehiclesSelection;
+namespace colour = ui::colour;
+
+namespace {
+
+constexpr int garageTrucks = VehiclesSelection::truckCount;
+
+struct Screens {
+    engine::SceneObject* canvas;
+    engine::SceneObject* menuRoot;
+    engine::SceneObject* main;
+    engine::SceneObject* trucks;
+    engine::SceneObject* levels;
+    engine::SceneObject* garage;
+    engine::SceneObject* daily;
+};
+
+engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
+    ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
+    return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
+}
+
+engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor,
+                            Vec2 pos, Vec2 size, const std::string& text, Menu& menu,
+                            engine::Vec4 c = colour::button) {
+    auto& b = ui::button(s, parent, name, anchor, pos, size, text, c);
+    b.onClick.bind(menu, &Menu::btnclicksound);
+    return b;
+}
+
+void buildShowroom(engine::Scene& s, VehiclesSelection& garage) {
+    engine::Runtime& rt = s.runtime();
+    auto& floor = s.create("ShowroomFloor");
+    auto& fr = floor.add<engine::MeshRenderer>();
+    if (!rt.assets().hasMesh("menu.floor")) rt.assets().addMesh("menu.floor", engine::Mesh::box({30, 0.2f, 30}));
+    fr.mesh = &rt.assets().mesh("menu.floor");
+    fr.material = &rt.assets().material("menu.floor", {0.55f, 0.5f, 0.44f, 1});
+    floor.local.position = {0, -0.1f, 0};
+
+    auto& showroom = s.create("Showroom");
+    for (int k = 0; k < garageTrucks; ++k) {
+        auto& truck = s.create("GarageTruck" + std::to_string(k), &showroom);
+        buildTruckModel(s, truck, k);
+        garage.Vehicles.push_back(&truck);
+        garage.VehiclesBody.push_back(&rt.assets().material(bodyMaterialName(k)));
+        garage.VehiclesWheels.push_back(&rt.assets().material(wheelMaterialName(k)));
+    }
+    for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
+        garage.colors.push_back(&bodyPaletteMaterial(rt, c));
+        garage.colorswheel.push_back(&wheelPaletteMaterial(rt, c));
+    }
+    auto point = [&](const std::string& name, Vec3 p) -> engine::SceneObject& {
+        auto& o = s.create(name);
+        o.local.position = p;
+        return o;
+    };
+    garage.VehiclesWheelPoints.push_back(&point("VehiclesWheelPoints", {4.5f, 1.6f, 3.5f}));
+    garage.setpoint = &point("setpoint", {3.2f, 0.9f, 1.9f});
+    garage.LookTowardsWheel.push_back(&point("LookTowardsWheel", {1.1f, 0.5f, 1.75f}));
+    garage.VehiclesBodyPoints.push_back(&point("VehiclesBodyPoints", {7.5f, 5.0f, 7.0f}));
+    garage.setpointbody = &point("setpointbody", {5.5f, 3.2f, 5.0f});
+    garage.LookTowardsBody.push_back(&point("LookTowardsBody", {0, 1.0f, 0}));
+}
+
+void buildNamePanel(engine::Scene& s, Screens& sc, frontend::EnterUserName& entry) {
+    auto& panel = ui::panel(s, sc.canvas, "Name", ui::centre, {0, 0}, {640, 320}).object();
+    ui::label(s, &panel, "Title", ui::top, {0, 30}, {600, 50}, "What is your name, driver?", 32);
+    auto& field = ui::rect(s, &panel, "inputtext", ui::centre, {0, 0}, {480, 60});
+    field.add<engine::Image>().color = {1, 1, 1, 0.15f};
+    auto& input = field.add<engine::TextInput>();
+    input.placeholder = "Type your name";
+    auto& ok = ui::button(s, &panel, "GetInput", ui::bottom, {0, -30}, {240, 64}, "Start", colour::buttonGreen);
+    ok.onClick.bind(entry, &frontend::EnterUserName::GetInput);
+    input.onEndEdit.bind(entry, &frontend::EnterUserName::GetInput);
+    entry.inputtext = &input;
+    entry.Name = &panel;
+    entry.menu = sc.menuRoot;
+}
+
+void buildMainScreen(engine::Scene& s, Screens& sc, Menu& menu) {
+    auto& m = *sc.main;
+    ui::label(s, &m, "Title", ui::top, {0, 60}, {900, 110}, "DUSTLINE", 96, colour::gold);
+    ui::label(s, &m, "Subtitle", ui::top, {0, 170}, {900, 40}, "truck racing on dirt", 30);
+    menu.Coinstext.push_back(&coinLabel(s, m));
+    auto& play = clickButton(s, &m, "PlayButton", ui::centre, {0, 0}, {340, 80}, "PLAY", menu, colour::buttonGreen);
+    ui::navigate(play, m, *sc.trucks);
+    auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 100}, {340, 70}, "GARAGE", menu);
+    ui::navigate(garage, m, *sc.garage);
+    auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 185}, {340, 70}, "DAILY PRIZE", menu);
+    ui::navigate(daily, m, *sc.daily);
+    ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100", colour::buttonBlue)
+        .onClick.bind(menu, &Menu::rewardVideo);
+    clickButton(s, &m, "MoreGames", ui::bottom, {0, -30}, {260, 64}, "More games", menu, colour::buttonGrey)
+        .onClick.bind(menu, &Menu::MoreGames);
+    ui::button(s, &m, "quitbtn", ui::bottomRight, {-30, -30}, {200, 64}, "Quit", colour::buttonGrey)
+        .onClick.bind(menu, &Menu::quitbtn);
+}
+
+void buildTruckList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
+    auto& t = *sc.trucks;
+    t.setActive(false);
+    ui::label(s, &t, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE YOUR TRUCK", 44);
+    menu.Coinstext.push_back(&coinLabel(s, t));
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        const TruckCard& card = trucks[i];
+        std::string n = std::to_string(i);
+        auto& v = ui::panel(s, &t, "Vehicles" + n, ui::centre, {-170, -10}, {520, 330}).object();
+        ui::label(s, &v, "TruckName", ui::top, {0, 20}, {500, 50}, card.name, 40);
+        ui::panel(s, &v, "Swatch", ui::centre, {0, -20}, {300, 110}, bodyPaint(1 + static_cast<int>(i) % 5));
+        auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {400, 40},
+                                std::to_string(card.price) + " coins", 30, colour::gold);
+        auto& lock = ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
+        auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
+        int p = card.price;
+        buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
+        menu.Vehicles.push_back(&v);
+        menu.coinvalue.push_back(&price.object());
+        menu.unlockbtn.push_back(&lock.object());
+        menu.buybtn.push_back(&buy.object());
+
+        auto& cfg = ui::panel(s, &t, "VehiclesConfig" + n, ui::centre, {300, -10}, {360, 330}).object();
+        const std::pair<const char*, float> stats[] = {
+            {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
+        float y = 40;
+        for (const auto& [what, value] : stats) {
+            ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align = engine::TextAlign::Left;
+            ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22}, {1, 1, 1, 0.15f});
+            ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22}, colour::button)
+                .fillAmount = value;
+            y += 80;
+        }
+        menu.VehiclesConfig.push_back(&cfg);
+    }
+    clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu).onClick.bind(menu, &Menu::leftPress);
+    clickButton(s, &t, "RightPress", ui::right, {-40, 0}, {90, 90}, ">", menu).onClick.bind(menu, &Menu::RightPress);
+    auto& next = clickButton(s, &t, "nextbtn", ui::bottomRight, {-40, -30}, {260, 70}, "Next", menu,
+                             colour::buttonGreen);
+    ui::navigate(next, t, *sc.levels);
+    menu.nextbtn = &next.object();
+    auto& back = clickButton(s, &t, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu, colour::buttonGrey);
+    ui::navigate(back, t, *sc.main);
+    auto& spawn = s.create("carspawan", &t);
+    menu.carspawan = &spawn.add<engine::ParticleSystem>();
+}
+
+void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector<LevelCard>& levels) {
+    auto& l = *sc.levels;
+    l.setActive(false);
+    ui::label(s, &l, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE A LEVEL", 44);
+    menu.Coinstext.push_back(&coinLabel(s, l));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        std::string n = std::to_string(i);
+        int laps = Menu::lapsFor(static_cast<int>(i)) + 1;
+        auto& b = ui::button(s, &l, "Levels" + n, ui::centre, {0, -20}, {560, 300}, "", {0.15f, 0.3f, 0.2f, 0.95f});
+        auto& o = b.object();
+        ui::label(s, &o, "LevelTitle", ui::top, {0, 30}, {520, 60}, levels[i].title, 48);
+        ui::label(s, &o, "LevelLaps", ui::centre, {0, 10}, {520, 40},
+                  std::to_string(laps) + (laps == 1 ? " lap" : " laps"), 30);
+        ui::label(s, &o, "LevelReward", ui::bottom, {0, -40}, {520, 40},
+                  "Top three win " + std::to_string(levels[i].reward) + " coins", 28, colour::gold);
+        ui::label(s, &o, "LevelLock", ui::bottom, {0, -90}, {520, 36}, i == 0 ? "" : "Finish the level before in the top three",
+                  22, {1, 1, 1, 0.7f});
+        menu.Levels.push_back(&o);
+    }
+    clickButton(s, &l, "leftPresslevel", ui::left, {40, 0}, {90, 90}, "<", menu)
+        .onClick.bind(menu, &Menu::leftPresslevel);
+    clickButton(s, &l, "RightPresslevel", ui::right, {-40, 0}, {90, 90}, ">", menu)
+        .onClick.bind(menu, &Menu::RightPresslevel);
+    auto& go = clickButton(s, &l, "nextlevel", ui::bottomRight, {-40, -30}, {260, 70}, "RACE!", menu,
+                           colour::buttonGreen);
+    go.onClick.bind(menu, &Menu::nextlevel);
+    menu.nextbtnlevel = &go.object();
+    auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu, colour::buttonGrey);
+    ui::navigate(back, l, *sc.trucks);
+}
+
+void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k, bool wheels) {
+    std::string n = std::to_string(k);
+    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {30, 0}, {300, 470})
+                  .object();
+    ui::label(s, &p, "Title", ui::top, {0, 15}, {280, 40}, wheels ? "Wheel paint" : "Body paint", 28);
+    for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
+        engine::Vec4 col = wheels ? wheelPaint(c) : bodyPaint(c);
+        auto& b = ui::button(s, &p, (wheels ? "VehicleColorGetWheel" : "VehicleColorGet") + std::to_string(c),
+                             ui::top, {0, 60.0f + 64.0f * static_cast<float>(c - 1)}, {240, 54}, "", col);
+        if (wheels) b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGetWheel(c); });
+        else b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGet(c); });
+    }
+    auto& close = ui::button(s, &p, wheels ? "CloseColorPanelwheel" : "CloseColorPanel", ui::bottom, {0, -20},
+                             {240, 56}, "Done", colour::buttonGrey);
+    close.onClick.bind(garage, wheels ? &VehiclesSelection::CloseColorPanelwheel : &VehiclesSelection::CloseColorPanel);
+    (wheels ? garage.PanelsColorwheel : garage.PanelsColor).push_back(&p);
+}
+
+void buildGarage(engine::Scene& s, Screens& sc, VehiclesSelection& garage, const std::vector<TruckCard>& trucks) {
+    auto& g = *sc.garage;
+    g.setActive(false);
+    ui::label(s, &g, "Title", ui::top, {0, 20}, {600, 60}, "GARAGE", 44);
+    garage.Coins.push_back(&coinLabel(s, g));
+
+    auto& left = ui::button(s, &g, "Leftvehicle", ui::left, {40, 60}, {90, 90}, "<");
+    left.onClick.bind(garage, &VehiclesSelection::Leftvehicle);
+    auto& right = ui::button(s, &g, "RightVehicle", ui::right, {-40, 60}, {90, 90}, ">");
+    right.onClick.bind(garage, &VehiclesSelection::RightVehicle);
+    garage.ButtonsLeftRight = {&left.object(), &right.object()};
+
+    for (int k = 0; k < garageTrucks; ++k) {
+        const TruckCard card = k < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(k)] : TruckCard{};
+        auto& data = ui::panel(s, &g, "VehiclesData" + std::to_string(k), ui::topLeft, {30, 100}, {340, 250}).object();
+        ui::label(s, &data, "TruckName", ui::top, {0, 12}, {320, 40}, card.name, 32);
+        const std::pair<const char*, float> stats[] = {
+            {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
+        float y = 60;
+        auto* list = garage.statBars(k);
+        for (const auto& [what, value] : stats) {
+            ui::label(s, &data, what, ui::topLeft, {15, y}, {310, 26}, what, 22).align = engine::TextAlign::Left;
+            ui::panel(s, &data, std::string(what) + "Back", ui::topLeft, {15, y + 28}, {310, 18}, {1, 1, 1, 0.15f});
+            auto& bar = ui::panel(s, &data, std::string(what) + "Bar", ui::topLeft, {15, y + 28}, {310, 18},
+                                  colour::button);
+            bar.fillAmount = value * 0.8f;
+            if (list) list->push_back(&bar);
+            y += 60;
+        }
+        garage.VehiclesData.push_back(&data);
+    }
+
+    auto& buy = ui::button(s, &g, "PurchasedVehicles", ui::bottom, {0, -110}, {300, 70}, "Buy truck", colour::buttonGreen);
+    buy.onClick.bind(garage, &VehiclesSelection::PurchasedVehicles);
+    garage.PurchasedImages.push_back(buy.object().get<engine::Image>());
+    buy.object().child("Text")->add<ui::ShowWith>().source = buy.object().get<engine::Image>();
+    garage.PurhcasedAmounttext = &ui::label(s, &g, "PurhcasedAmounttext", ui::bottom, {0, -185}, {300, 40}, "", 28,
+                                            colour::gold);
+    auto& upgrade = ui::button(s, &g, "UpgradeVehicleSpeed", ui::bottomRight, {-40, -110}, {300, 70}, "Upgrade speed",
+                               colour::buttonBlue);
+    upgrade.onClick.bind(garage, &VehiclesSelection::UpgradeVehicleSpeed);
+    garage.UpgradeImages.push_back(upgrade.object().get<engine::Image>());
+    upgrade.object().child("Text")->add<ui::ShowWith>().source = upgrade.object().get<engine::Image>();
+    garage.UpgradeAmounttext = &ui::label(s, &g, "UpgradeAmounttext", ui::bottomRight, {-40, -185}, {300, 40}, "", 28,
+                                          colour::gold);
+
+    auto& wheelPaintBtn = ui::button(s, &g, "WheelPaint", ui::topRight, {-30, 90}, {220, 60}, "Paint wheels");
+    wheelPaintBtn.onClick.bindFn(garage, [](VehiclesSelection& v) {
+        v.UpgradeVehicle(VehiclesSelection::wheelView);
+        v.ColorPanelClickWheel();
+    });
+    auto& bodyPaintBtn = ui::button(s, &g, "BodyPaint", ui::topRight, {-30, 160}, {220, 60}, "Paint body");
+    bodyPaintBtn.onClick.bindFn(garage, [](VehiclesSelection& v) {
+        v.UpgradeVehicle(VehiclesSelection::bodyView);
+        v.ColorPanelClick();
+    });
+    for (int k = 0; k < garageTrucks; ++k) {
+        buildPaintPanel(s, g, garage, k, false);
+        buildPaintPanel(s, g, garage, k, true);
+    }
+    auto priceTag = [&](bool wheels) {
+        std::string suffix = wheels ? "wheel" : "";
+        auto& back = ui::panel(s, &g, "PurchaseBack" + suffix, ui::bottom, {0, -110}, {300, 130}, {0, 0, 0, 0.6f});
+        auto& coin = ui::panel(s, &g, "CoinImage" + suffix, ui::bottom, {-110, -175}, {40, 40}, colour::gold);
+        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::bottom, {20, -175}, {200, 40}, "", 28,
+                                 colour::gold);
+        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::bottom, {0, -115}, {260, 56},
+                             "Buy colour", colour::buttonGreen);
+        b.object().child("Text")->add<ui::ShowWith>().source = b.object().get<engine::Image>();
+        b.onClick.bind(garage, wheels ? &VehiclesSelection::PurchaseColorwheel : &VehiclesSelection::PurchaseColor);
+        if (wheels) {
+            garage.PurchaseBackwheel = &back;
+            garage.CoinImagewheel = &coin;
+            garage.AmountOfColorTextwheel = &amount;
+            garage.BuyButtonColorwheel = &b.object();
+        } else {
+            garage.PurchaseBack = &back;
+            garage.CoinImage = &coin;
+            garage.AmountOfColorText = &amount;
+            garage.BuyButtonColor = &b.object();
+        }
+    };
+    priceTag(false);
+    priceTag(true);
+
+    auto& done = ui::button(s, &g, "GoButtonOfVehicleSelection", ui::bottomLeft, {40, -30}, {220, 70}, "Done",
+                            colour::buttonGreen);
+    ui::navigate(done, g, *sc.main);
+    garage.GoButtonOfVehicleSelection = &done;
+    auto& back = ui::button(s, &g, "BackButton", ui::bottomRight, {-40, -30}, {200, 64}, "Back", colour::buttonGrey);
+    back.onClick.bindFn(garage, [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
+    ui::navigate(back, g, *sc.main);
+
+    auto dialog = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {
+        auto& d = ui::panel(s, sc.canvas, name, ui::centre, {0, 0}, {560, 160}, colour::dialog).object();
+        ui::label(s, &d, "Text", ui::centre, {0, 0}, {540, 60}, text, 32);
+        d.setActive(false);
+        return d;
+    };
+    garage.NotEnoughCoins = &dialog("NotEnoughCoins", "Not enough coins!");
+    garage.purchasetobuycolors = &dialog("purchasetobuycolors", "Buy this truck first");
+    garage.ButtonSound = "click";
+    garage.backButtonSound = "back";
+    garage.purchaseButtonSound = "purchase";
+    garage.upgradeButtonSound = "upgrade";
+    garage.equipButtonSound = "equip";
+}
+
+}  // namespace
+
+void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, const std::vector<LevelCard>& levels) {
+    auto& sun = s.create("Sun");
+    sun.add<engine::Light>();
+    sun.local.rotation = engine::eulerRotation(50, 30, 0);
+
+    auto& camera = s.create("MainCamera");
+    camera.add<engine::Camera>().background = {0.62f, 0.72f, 0.82f, 1};
+    camera.local.position = {0, VehiclesSelection::showroomCameraHeight, -11};
+    camera.add<frontend::CameraRotateTarget>();
+
+    auto& garageObject = s.create("Garage");
+    garageObject.add<engine::SoundSource>();
+    auto& garage = garageObject.add<VehiclesSelection>();
+    buildShowroom(s, garage);
+
+    auto& menuObject = s.create("Menu");
+    menuObject.add<engine::SoundSource>();
+    auto& menu = menuObject.add<Menu>();
+    menu.btnsound = "click";
+    menu.unlockbtnsound = "purchase";
+    menu.leftrightbtnsound = "swipe";
+    menu.notenoughsound = "back";
+
+    Screens sc{};
+    sc.canvas = &ui::fill(s, nullptr, "Canvas");
+    sc.menuRoot = &ui::fill(s, sc.canvas, "menu");
+    sc.main = &ui::fill(s, sc.menuRoot, "Menuscreen");
+    sc.trucks = &ui::fill(s, sc.menuRoot, "truckselection");
+    sc.levels = &ui::fill(s, sc.menuRoot, "levelselection");
+    sc.garage = &ui::fill(s, sc.menuRoot, "garage");
+    sc.daily = &ui::fill(s, sc.menuRoot, "daily");
+    menu.Menuscreen = sc.main;
+    menu.truckselection = sc.trucks;
+
+    buildMainScreen(s, sc, menu);
+    buildTruckList(s, sc, menu, trucks);
+    buildLevelList(s, sc, menu, levels);
+    buildGarage(s, sc, garage, trucks);
+    buildDailyPanel(s, *sc.daily, *sc.main);
+
+    auto notice = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {
+        auto& d = ui::panel(s, sc.canvas, name, ui::centre, {0, 220}, {620, 90}, colour::dialog).object();
+        ui::label(s, &d, "Text", ui::centre, {0, 0}, {600, 60}, text, 30);
+        d.setActive(false);
+        return d;
+    };
+    menu.notenoughbar = &notice("notenoughbar", "Not enough coins for this truck");
+    menu.videonot = &notice("videonot", "No video available right now");
+
+    auto& nameEntry = s.create("EnterUserName");
+    buildNamePanel(s, sc, nameEntry.add<frontend::EnterUserName>());
+
+    s.create("FullScreenOption").add<frontend::FullScreenOption>();
+    s.create("AdsCallerManager").add<ads::AdsCallerManager>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Ui.h"
+
+namespace race {
+class GamePlay;
+}
+
+namespace scenes {
+
+// The keyboard works the on-screen controls, so every key does exactly what its button
+// does (the brake relay, the tutorial's steps and the nitro meter included): arrows or
+// WASD hold the pedals and steering, Space the nitro, C the camera, R the reset, Esc
+// pauses and resumes.
+class RaceKeys : public engine::ComponentOf<RaceKeys> {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::Ref<engine::Button> gas, brake, left, right, nitro, camera, reset, pause;
+    engine::Ref<race::GamePlay> game;
+
+    void onUpdate() override;
+    void eachRef(const engine::RefVisitor& v) override;
+};
+
+}  // namespace scenes

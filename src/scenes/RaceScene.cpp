@@ -1,0 +1,245 @@
+#include "scenes/RaceScene.h"
+
+#include "engine/Audio.h"
+#include "engine/Collider.h"
+#include "engine/Render.h"
+#include "frontend/FullScreenOption.h"
+#include "frontend/VehicleSelected.h"
+#include "race/CarHandler.h"
+#include "race/GamePlay.h"
+#include "race/ChaseSounds.h"
+#include "race/NosPickup.h"
+#include "race/PositionLabelController.h"
+#include "race/RespawnCheckPoints.h"
+#include "race/RoadPositionSystem.h"
+#include "race/RoadWall.h"
+#include "race/WrongWay.h"
+#include "scenes/RaceHud.h"
+#include "scenes/RaceSetup.h"
+#include "scenes/TruckModel.h"
+#include "scenes/UiKit.h"
+#include "vehicle/AIDriver.h"
+#include "vehicle/PhysicsWorld.h"
+#include "vehicle/RaceCamera.h"
+#include "vehicle/TouchPedal.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/WaypointRoute.h"
+
+namespace scenes {
+
+using engine::Vec3;
+using vehicle::TrackData;
+
+namespace {
+
+constexpr float wallHeight = 8.0f;
+constexpr float volumeHeight = 6.0f;
+
+const engine::Mesh& unitCube(engine::Runtime& rt) {
+    if (!rt.assets().hasMesh("unit.cube")) rt.assets().addMesh("unit.cube", engine::Mesh::box(Vec3(1.0f)));
+    return rt.assets().mesh("unit.cube");
+}
+
+engine::SceneObject& meshObject(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                                const engine::Mesh& mesh, engine::Material& material) {
+    auto& o = s.create(name, parent);
+    auto& r = o.add<engine::MeshRenderer>();
+    r.mesh = &mesh;
+    r.material = &material;
+    return o;
+}
+
+void buildWorld(engine::Scene& s, const TrackData& t) {
+    engine::Runtime& rt = s.runtime();
+    auto& sun = s.create("Sun");
+    sun.add<engine::Light>();
+    sun.local.rotation = engine::eulerRotation(55, 35, 0);
+
+    std::string key = "track." + t.name;
+    auto& ground = rt.assets().material(key + ".ground", t.look.ground);
+    auto& road = rt.assets().material(key + ".road", t.look.road);
+    auto& barrier = rt.assets().material(key + ".barrier", t.look.barrier);
+
+    auto& g = meshObject(s, nullptr, "Ground", unitCube(rt), ground);
+    g.local.scale = {4000, 0.2f, 4000};
+    g.local.position = {0, -0.12f, 0};
+    if (!rt.assets().hasMesh(key + ".road")) rt.assets().addMesh(key + ".road", t.roadMesh());
+    meshObject(s, nullptr, "Road", rt.assets().mesh(key + ".road"), road).local.position = {0, 0.02f, 0};
+
+    auto& physics = s.create("PhysicsWorld").add<vehicle::PhysicsWorld>();
+    auto boxes = t.barriers();
+    physics.addStaticBoxes(boxes);
+    auto& barriers = s.create("Barriers");
+    int n = 0;
+    for (const auto& b : boxes) {
+        auto& o = meshObject(s, &barriers, "Barrier" + std::to_string(n++), unitCube(rt), barrier);
+        o.local.position = b.center;
+        o.local.rotation = b.rotation;
+        o.local.scale = 2.0f * b.halfExtents;
+    }
+    auto& route = s.create("WaypointRoute").add<vehicle::WaypointRoute>();
+    route.points = t.waypoints();
+    route.roadWidth = t.roadWidth;
+}
+
+// The checkpoints, the wall template and the ranking that turns them into walls.
+void buildRanking(engine::Scene& s, const TrackData& t) {
+    auto& rankingObject = s.create("RoadPositionSystem");
+    auto& ranking = rankingObject.add<race::RoadPositionSystem>();
+    ranking.ValueOfRoadWallAtY = 1.0f;
+    ranking.isLap = t.lap;
+    auto layout = t.checkpoints();
+    auto point = [&](const std::string& name, const vehicle::Pose& p) -> engine::SceneObject& {
+        auto& o = s.create(name, &rankingObject);
+        o.local.position = p.position;
+        o.local.rotation = p.rotation;
+        return o;
+    };
+    ranking.directionForTheStartCheckPoint = &point("directionForTheStartCheckPoint", layout.before);
+    for (std::size_t i = 0; i < layout.checkpoints.size(); ++i)
+        ranking.checkPoints.push_back(&point("checkPoints" + std::to_string(i + 1), layout.checkpoints[i]));
+    ranking.directionForTheFinishCheckPoint = &point("directionForTheFinishCheckPoint", layout.after);
+
+    auto& wall = s.create("colliderTemplate", &rankingObject);
+    wall.markTemplate();
+    auto& box = wall.add<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {t.roadWidth + 2.0f * TrackData::shoulder + 2.0f * TrackData::barrierThickness, wallHeight, 2.0f};
+    wall.add<race::RoadWall>();
+    ranking.colliderTemplate = &wall;
+}
+
+void volume(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const std::string& tag,
+            const vehicle::ZoneBox& z) {
+    auto& o = s.create(name, &parent);
+    o.tag = tag;
+    o.local.position = z.center;
+    o.local.rotation = z.rotation;
+    auto& c = o.add<engine::BoxCollider>();
+    c.isTrigger = true;
+    c.size = z.size;
+}
+
+void buildVolumes(engine::Scene& s, const TrackData& t) {
+    engine::Runtime& rt = s.runtime();
+    auto& root = s.create("TrackVolumes");
+    int n = 0;
+    for (const auto& z : t.roadPieces(20.0f)) volume(s, root, "Wrongway" + std::to_string(n++), "Wrongway", z);
+    n = 0;
+    float across = t.roadWidth + 2.0f * TrackData::shoulder;
+    for (const auto& p : t.checkpoints().checkpoints) {
+        volume(s, root, "CheckPoint" + std::to_string(n++), "CheckPoint",
+               {p.position + Vec3(0, 1.5f, 0), p.rotation, {across, volumeHeight, 3.0f}});
+    }
+    n = 0;
+    for (const auto& z : t.zoneBoxes(t.clap)) volume(s, root, "Clap" + std::to_string(n++), "Clap", z);
+    n = 0;
+    for (const auto& z : t.zoneBoxes(t.chase)) volume(s, root, "Chase" + std::to_string(n++), "Chase", z);
+
+    auto& pickupMaterial = rt.assets().material("nitro.pickup", {0.2f, 0.6f, 1.0f, 1});
+    n = 0;
+    for (const auto& p : t.nitroPickups()) {
+        auto& o = meshObject(s, &root, "NosPickup" + std::to_string(n++), unitCube(rt), pickupMaterial);
+        o.local.position = p.position;
+        o.local.rotation = p.rotation;
+        o.local.scale = {1.2f, 1.2f, 1.2f};
+        auto& c = o.add<engine::BoxCollider>();
+        c.isTrigger = true;
+        c.size = Vec3(3.0f);  // in the pickup's scaled units: about 3.6 m
+        o.add<engine::SoundSource>();
+        auto& burst = s.create("pick", &o);
+        auto& nos = o.add<race::NosPickup>();
+        nos.soundpick = "nitro-pickup";
+        nos.pick = &burst.add<engine::ParticleSystem>();
+    }
+}
+
+// A truck: its look, the driving component, progress, place badge, respawn, wrong way and
+// chase sounds. The collider comes with the driving component.
+engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck, const vehicle::TruckSpec& spec,
+                                const RaceHud& hud, bool player) {
+    auto& o = s.create(name);
+    o.tag = player ? "Player" : "AI";
+    buildTruckModel(s, o, truck);
+    auto& drive = o.add<vehicle::VehicleController>();
+    drive.applySpec(spec);
+    if (player) {
+        drive.gasPedal = hud.gas;
+        drive.brakePedal = hud.brake;
+        drive.leftPedal = hud.left;
+        drive.rightPedal = hud.right;
+        drive.boostPedal = hud.boost;
+    }
+    o.add<race::CarHandler>();
+    o.add<race::RespawnCheckPoints>();
+    o.add<engine::SoundSource>();
+    if (player) {
+        o.add<race::WrongWay>().crowdsound = "crowd";
+        o.add<race::ChaseSounds>().ChaseSoundsEffect = {"chase1", "chase2", "chase3"};
+    }
+    auto& badge = s.create("PositionLabel", &o);
+    badge.local.position = {0, 3.4f, 0};
+    badge.add<engine::SpriteRenderer>();
+    badge.add<race::PositionLabelController>();
+    return o;
+}
+
+}  // namespace
+
+void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) {
+    bool tutorial = buildIndex == tutorialBuildIndex;
+    const TrackData& t = tutorial ? assets.tutorial : assets.levels[static_cast<std::size_t>(buildIndex - 1)];
+
+    buildWorld(s, t);
+    buildRanking(s, t);
+    buildVolumes(s, t);
+
+    auto& camObject = s.create("CameraReal");
+    camObject.add<engine::Camera>().background = t.look.sky;
+    auto& raceCamera = camObject.add<vehicle::RaceCamera>();
+    auto& endCamera = s.create("CameraEnd");
+    endCamera.add<engine::Camera>().background = t.look.sky;
+    auto grid = t.gridSlots();
+    endCamera.local.position = grid[0].position + Vec3(0, 25, 0);
+    endCamera.local.rotation = engine::lookRotation(t.pointAt(40.0f) - endCamera.local.position);
+
+    RaceHud hud = buildRaceHud(s, raceCamera, {t.reward, tutorial});
+    auto* game = s.runtime().findFirst<race::GamePlay>();
+    if (game) {
+        game->CameraReal = &camObject;
+        game->CameraEnd = &endCamera;
+    }
+
+    // the player's trucks, one per entry of the menu's truck list
+    auto& templates = s.create("TruckTemplates");
+    templates.markTemplate();
+    std::vector<engine::Ref<engine::SceneObject>> truckTemplates;
+    for (std::size_t i = 0; i < assets.trucks.size(); ++i) {
+        auto& truck = buildTruck(s, "Truck" + std::to_string(i), static_cast<int>(i), assets.trucks[i], hud, true);
+        truck.setParent(&templates);
+        truckTemplates.push_back(&truck);
+    }
+
+    if (!tutorial) {
+        for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
+            const auto& opp = t.opponents[i];
+            auto spec = assets.trucks[static_cast<std::size_t>(opp.truck)];
+            auto& truck = buildTruck(s, opp.name, opp.truck, spec, hud, false);
+            truck.local.position = grid[i].position;
+            truck.local.rotation = grid[i].rotation;
+            truck.add<vehicle::AIDriver>().skill = opp.skill;
+        }
+    }
+    auto& start = s.create("VehicleSelected");
+    const auto& spot = tutorial ? grid[0] : grid[std::min(t.opponents.size(), grid.size() - 1)];
+    start.local.position = spot.position;
+    start.local.rotation = spot.rotation;
+    start.add<frontend::VehicleSelected>().vehicles = truckTemplates;
+
+    auto& setup = s.create("RaceSetup").add<RaceSetup>();
+    setup.camera = &raceCamera;
+    setup.infoDisplay = hud.infoDisplay;
+    s.create("FullScreenOption").add<frontend::FullScreenOption>();
+}
+
+}  // namespace scenes

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace vehicle {
+class RaceCamera;
+}
+
+namespace scenes {
+
+// Race wiring that needs the player's truck, which is only created when the scene is:
+// the race camera follows it, and while the "autoplay" setting is on the truck's own
+// autopilot drives it (no computer-driver component, so the finish is handed over as usual).
+class RaceSetup : public engine::ComponentOf<RaceSetup> {
+public:
+    static const engine::ComponentType& componentType();
+
+    engine::Ref<vehicle::RaceCamera> camera;
+    engine::Ref<engine::SceneObject> infoDisplay;  // template, copied in after the player's truck
+
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void eachRef(const engine::RefVisitor& v) override {
+        v(camera.handleRef());
+        v(infoDisplay.handleRef());
+    }
+};
+
+}  // namespace scenes

@@ -1,0 +1,124 @@
+#include "vehicle/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "vehicle/BulletMath.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/WaypointRoute.h"
+
+namespace vehicle {
+
+struct BulletWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
+    std::unique_ptr<btRigidBody> ground;
+    std::vector<std::unique_ptr<btBoxShape>> boxShapes;
+    std::vector<std::unique_ptr<btRigidBody>> boxes;
+
+    explicit BulletWorld(float groundHeight) {
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(btVector3(0, groundHeight, 0));
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &groundShape);
+        info.m_startWorldTransform = t;
+        info.m_friction = 1.0f;
+        ground = std::make_unique<btRigidBody>(info);
+        world.addRigidBody(ground.get(), group::ground, group::truck | group::wheelRay);
+    }
+    ~BulletWorld() {
+        for (auto& b : boxes) world.removeRigidBody(b.get());
+        world.removeRigidBody(ground.get());
+    }
+};
+
+const engine::ComponentType& PhysicsWorld::componentType() {
+    static const auto t = engine::makeType<PhysicsWorld>("PhysicsWorld");
+    return t;
+}
+
+PhysicsWorld::PhysicsWorld() = default;
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorld& other)
+    : engine::ComponentOf<PhysicsWorld>(other), gravity(other.gravity), groundHeight(other.groundHeight) {}
+
+PhysicsWorld::~PhysicsWorld() { detachAll(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    if (!world_) {
+        world_ = std::make_unique<BulletWorld>(groundHeight);
+        world_->world.setGravity(btVector3(0, -gravity, 0));
+    }
+    return world_->world;
+}
+
+void PhysicsWorld::addStaticBox(const StaticBox& box) {
+    bullet();
+    auto shape = std::make_unique<btBoxShape>(toBt(box.halfExtents));
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+    info.m_startWorldTransform = btTransform(toBt(box.rotation), toBt(box.center));
+    // Low friction, so a truck scraping a barrier slides along it instead of sticking.
+    info.m_friction = 0.2f;
+    info.m_restitution = 0.1f;
+    auto body = std::make_unique<btRigidBody>(info);
+    world_->world.addRigidBody(body.get(), group::barrier, group::truck);
+    world_->boxShapes.push_back(std::move(shape));
+    world_->boxes.push_back(std::move(body));
+}
+
+void PhysicsWorld::addStaticBoxes(const std::vector<StaticBox>& boxes) {
+    for (const StaticBox& b : boxes) addStaticBox(b);
+}
+
+int PhysicsWorld::staticBoxCount() const { return world_ ? static_cast<int>(world_->boxes.size()) : 0; }
+
+void PhysicsWorld::registerVehicle(VehicleController& vehicle) {
+    for (const auto& v : vehicles_)
+        if (v.get() == &vehicle) return;
+    vehicles_.emplace_back(&vehicle);
+}
+
+WaypointRoute* PhysicsWorld::route() {
+    if (!route_) route_ = runtime().findFirst<WaypointRoute>();
+    return route_.get();
+}
+
+void PhysicsWorld::onCreate() {
+    bullet();
+    for (VehicleController* v : runtime().findAll<VehicleController>()) v->useWorld(*this);
+}
+
+void PhysicsWorld::onFixedUpdate() { step(engine::Time::fixedDelta); }
+
+void PhysicsWorld::step(float dt) {
+    btDiscreteDynamicsWorld& w = bullet();
+    std::erase_if(vehicles_, [](const engine::Ref<VehicleController>& v) { return !v; });
+    // Copies of the links: a truck's computer driver may respawn it during the loop.
+    std::vector<VehicleController*> live;
+    for (const auto& ref : vehicles_) {
+        VehicleController* v = ref.get();
+        bool active = v->object().activeInHierarchy() && !v->object().destroyed();
+        v->setInWorld(active);
+        if (active) live.push_back(v);
+    }
+    for (VehicleController* v : live) v->prePhysics(dt);
+    // A variable step of exactly dt: the runtime already runs fixed steps.
+    w.stepSimulation(dt, 0);
+    for (VehicleController* v : live) v->postPhysics();
+}
+
+void PhysicsWorld::detachAll() {
+    for (const auto& ref : vehicles_)
+        if (VehicleController* v = ref.get()) v->leaveWorld();
+    vehicles_.clear();
+}
+
+void PhysicsWorld::onDestroy() { detachAll(); }
+
+}  // namespace vehicle

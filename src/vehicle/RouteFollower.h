@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vehicle {
+
+class WaypointRoute;
+
+// What a route follower knows about the truck it drives.
+struct TruckView {
+    engine::Vec3 position{0.0f};
+    engine::Vec3 forward{0, 0, 1};
+    engine::Vec3 right{1, 0, 0};
+    engine::Vec3 up{0, 1, 0};
+    engine::Vec3 velocity{0.0f};
+    float speed = 0.0f;  // forward, m/s
+    float topSpeed = 30.0f;
+    float grip = 1.0f;
+};
+
+struct OtherTruck {
+    engine::Vec3 position{0.0f};
+    engine::Vec3 velocity{0.0f};
+};
+
+struct DriveInputs {
+    float gas = 0.0f;
+    float brake = 0.0f;
+    float steer = 0.0f;
+    bool boost = false;
+};
+
+struct RouteStep {
+    DriveInputs inputs;
+    bool respawn = false;  // put the truck at respawnPosition, facing the route, at rest
+    engine::Vec3 respawnPosition{0.0f};
+    engine::Quat respawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Drives along a WaypointRoute: aims at a point a speed-dependent distance ahead on the
+// route, slows down before sharp bends, goes around a slower truck right ahead, and gets
+// itself out of trouble: a truck that stops backs up and tries again, and one that makes
+// no progress for `respawnAfter` seconds (or lies on its side) is put back at its last
+// waypoint facing the route. Waypoints are passed strictly in order.
+class RouteFollower {
+public:
+    float passRadius = 8.0f;  // metres
+    float skill = 1.0f;       // share of the truck's top speed it dares, and of its cornering
+    float respawnAfter = 7.0f;
+    // Told the index of each waypoint passed, in order.
+    std::function<void(int)> onPassed;
+
+    RouteStep update(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
+                     float dt);
+    // Picks the route up again from wherever the truck is on the next update.
+    void reset();
+
+    int target() const { return target_; }
+    int lastPassed() const { return lastPassed_; }
+    long passed() const { return passed_; }
+    int respawns() const { return respawns_; }
+    bool reversing() const { return reverseLeft_ > 0.0f; }
+
+private:
+    void acquire(const TruckView& truck, const WaypointRoute& route);
+    void passWaypoints(const TruckView& truck, const WaypointRoute& route);
+    engine::Vec3 aimPoint(const TruckView& truck, const WaypointRoute& route, float ahead) const;
+    float safeSpeed(const TruckView& truck, const WaypointRoute& route) const;
+    float avoidance(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
+                    float& speedCap) const;
+    RouteStep respawn(const WaypointRoute& route, const std::vector<OtherTruck>& others);
+
+    int target_ = -1;
+    int lastPassed_ = -1;
+    long passed_ = 0;
+    int respawns_ = 0;
+    int routeSize_ = 0;
+    float slowTime_ = 0.0f;
+    float reverseLeft_ = 0.0f;
+    float reverseSteer_ = 0.0f;
+    float sinceProgress_ = 0.0f;
+    float upsideDown_ = 0.0f;
+};
+
+}  // namespace vehicle

@@ -1,0 +1,237 @@
+#include <fstream>
+#include <sstream>
+
+#include "vehicle/JsonRead.h"
+#include "vehicle/Track.h"
+
+namespace vehicle {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool readPoints(const Json& j, std::vector<engine::Vec3>& out, std::string& error) {
+    auto it = j.find("points");
+    if (it == j.end()) {
+        error = "points: missing";
+        return false;
+    }
+    if (!it->is_array()) {
+        error = "points: must be a list of [x, z] points";
+        return false;
+    }
+    if (it->size() < 4) {
+        error = "points: a closed track needs at least 4 points, this one has " + std::to_string(it->size());
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& p = (*it)[i];
+        std::string name = "points[" + std::to_string(i) + "]";
+        bool ok = p.is_array() && (p.size() == 2 || p.size() == 3);
+        for (std::size_t k = 0; ok && k < p.size(); ++k) ok = p[k].is_number() && std::abs(p[k].get<double>()) < 1e5;
+        if (!ok) {
+            error = name + ": must be [x, z] or [x, y, z] in metres";
+            return false;
+        }
+        engine::Vec3 v = p.size() == 2 ? engine::Vec3(p[0].get<float>(), 0.0f, p[1].get<float>())
+                                       : engine::Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        if (!out.empty() && glm::length(v - out.back()) < 1.0f) {
+            error = name + ": less than 1 m from the point before it";
+            return false;
+        }
+        out.push_back(v);
+    }
+    if (glm::length(out.front() - out.back()) < 1.0f) {
+        error = "points: the last point repeats the first; the loop closes by itself";
+        return false;
+    }
+    return true;
+}
+
+bool readOpponents(const Json& j, std::vector<Opponent>& out, std::string& error) {
+    auto it = j.find("opponents");
+    if (it == j.end()) {
+        error = "opponents: missing";
+        return false;
+    }
+    if (!it->is_array()) {
+        error = "opponents: must be a list";
+        return false;
+    }
+    if (it->size() > static_cast<std::size_t>(TrackData::maxOpponents)) {
+        error = "opponents: at most " + std::to_string(TrackData::maxOpponents) + " (the grid has 5 places)";
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& o = (*it)[i];
+        std::string path = "opponents[" + std::to_string(i) + "]";
+        if (!o.is_object()) {
+            error = path + ": must be an object";
+            return false;
+        }
+        Opponent op;
+        if (!json::string(o, path, "name", op.name, error) || !json::integer(o, path, "truck", op.truck, error) ||
+            !json::number(o, path, "skill", op.skill, error))
+            return false;
+        if (op.name.empty()) {
+            error = path + ".name: must not be empty";
+            return false;
+        }
+        if (op.truck < 0 || op.truck >= TrackData::truckCount) {
+            error = path + ".truck: must be 0 to " + std::to_string(TrackData::truckCount - 1);
+            return false;
+        }
+        if (op.skill < 0.3f || op.skill > 1.5f) {
+            error = path + ".skill: must be from 0.3 to 1.5";
+            return false;
+        }
+        out.push_back(op);
+    }
+    return true;
+}
+
+bool readNitro(const Json& j, std::vector<float>& out, std::string& error) {
+    auto it = j.find("nitro");
+    if (it == j.end()) return true;
+    if (!it->is_array()) {
+        error = "nitro: must be a list of distances in metres";
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_number() || (*it)[i].get<double>() < 0.0) {
+            error = "nitro[" + std::to_string(i) + "]: must be a distance of 0 m or more";
+            return false;
+        }
+        out.push_back((*it)[i].get<float>());
+    }
+    return true;
+}
+
+bool readZones(const Json& j, const char* key, std::vector<Zone>& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_array()) {
+        error = std::string(key) + ": must be a list of {\"at\", \"length\"}";
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& z = (*it)[i];
+        std::string path = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!z.is_object()) {
+            error = path + ": must be an object";
+            return false;
+        }
+        Zone zone;
+        if (!json::number(z, path, "at", zone.at, error) || !json::number(z, path, "length", zone.length, error))
+            return false;
+        if (zone.at < 0.0f) {
+            error = path + ".at: must not be negative";
+            return false;
+        }
+        if (zone.length <= 0.0f) {
+            error = path + ".length: must be greater than 0";
+            return false;
+        }
+        out.push_back(zone);
+    }
+    return true;
+}
+
+bool readLook(const Json& j, TrackLook& look, std::string& error) {
+    auto it = j.find("look");
+    if (it == j.end()) return true;
+    if (!it->is_object()) {
+        error = "look: must be an object";
+        return false;
+    }
+    return json::color(*it, "look", "ground", look.ground, error, false) &&
+           json::color(*it, "look", "road", look.road, error, false) &&
+           json::color(*it, "look", "barrier", look.barrier, error, false) &&
+           json::color(*it, "look", "sky", look.sky, error, false);
+}
+
+bool within(float v, float length, const std::string& field, std::string& error) {
+    if (v < length) return true;
+    error = field + ": " + std::to_string(static_cast<int>(v)) + " m is beyond the end of the " +
+            std::to_string(static_cast<int>(length)) + " m track";
+    return false;
+}
+
+bool readTrack(const Json& j, TrackData& t, std::string& error) {
+    if (!json::string(j, "", "name", t.name, error) || !json::boolean(j, "", "lap", t.lap, error) ||
+        !json::number(j, "", "roadWidth", t.roadWidth, error) ||
+        !json::number(j, "", "checkpointSpacing", t.checkpointSpacing, error) ||
+        !json::number(j, "", "waypointSpacing", t.waypointSpacing, error, false) ||
+        !json::integer(j, "", "reward", t.reward, error))
+        return false;
+    if (t.roadWidth <= 0.0f) {
+        error = "roadWidth: must be greater than 0";
+        return false;
+    }
+    if (t.roadWidth < 8.0f || t.roadWidth > 40.0f) {
+        error = "roadWidth: must be from 8 to 40 m";
+        return false;
+    }
+    if (t.checkpointSpacing < 40.0f || t.checkpointSpacing > 500.0f) {
+        error = "checkpointSpacing: must be from 40 to 500 m";
+        return false;
+    }
+    if (t.waypointSpacing < 4.0f || t.waypointSpacing > 30.0f) {
+        error = "waypointSpacing: must be from 4 to 30 m";
+        return false;
+    }
+    if (t.reward < 0) {
+        error = "reward: must not be negative";
+        return false;
+    }
+    if (!readPoints(j, t.controlPoints, error) || !readOpponents(j, t.opponents, error) ||
+        !readNitro(j, t.nitro, error) || !readZones(j, "clap", t.clap, error) ||
+        !readZones(j, "chase", t.chase, error) || !readLook(j, t.look, error))
+        return false;
+    return true;
+}
+
+// Distances along the road can only be checked once the road is built.
+bool checkDistances(const TrackData& t, std::string& error) {
+    for (std::size_t i = 0; i < t.nitro.size(); ++i)
+        if (!within(t.nitro[i], t.length(), "nitro[" + std::to_string(i) + "]", error)) return false;
+    for (const auto& [key, zones] : {std::pair{"clap", &t.clap}, std::pair{"chase", &t.chase}})
+        for (std::size_t i = 0; i < zones->size(); ++i)
+            if (!within((*zones)[i].at + (*zones)[i].length, t.length(),
+                        std::string(key) + "[" + std::to_string(i) + "]", error))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<TrackData> TrackData::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    Json j;
+    std::string why;
+    TrackData t;
+    t.file = fileName;
+    if (!json::readText(text, j, why) || !readTrack(j, t, why) || !t.build(why) || !checkDistances(t, why)) {
+        error = fileName + ": " + why;
+        return std::nullopt;
+    }
+    return t;
+}
+
+std::optional<TrackData> TrackData::load(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path.string(), error);
+}
+
+std::string TrackData::fileForScene(int buildIndex) {
+    if (buildIndex >= 1 && buildIndex <= 10) return "level" + std::to_string(buildIndex) + ".json";
+    if (buildIndex == 11) return "tutorial.json";
+    return "";
+}
+
+}  // namespace vehicle

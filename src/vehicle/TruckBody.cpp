@@ -1,0 +1,164 @@
+#include "vehicle/TruckBody.h"
+
+#include "vehicle/BulletMath.h"
+
+namespace vehicle {
+
+namespace {
+
+// Wheel rays look for the ground only: never the truck's own chassis, another truck or a
+// barrier.
+struct GroundRaycaster : btVehicleRaycaster {
+    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        hit.m_collisionFilterGroup = group::wheelRay;
+        hit.m_collisionFilterMask = group::ground;
+        world.rayTest(from, to, hit);
+        if (!hit.hasHit()) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(hit.m_collisionObject);
+        if (!body || !body->hasContactResponse()) return nullptr;
+        result.m_hitPointInWorld = hit.m_hitPointWorld;
+        result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+        result.m_distFraction = hit.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+    btCollisionWorld& world;
+};
+
+}  // namespace
+
+struct TruckBody::Parts {
+    btBoxShape box{btVector3(TruckShape::halfWidth, TruckShape::halfHeight, TruckShape::halfLength)};
+    btCompoundShape compound;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<GroundRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRaycastVehicle::btVehicleTuning tuning;
+};
+
+TruckBody::TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engine::Quat rotation, float mass)
+    : parts_(std::make_unique<Parts>()), world_(&world), mass_(mass) {
+    Parts& p = *parts_;
+    btTransform lift;
+    lift.setIdentity();
+    lift.setOrigin(btVector3(0, TruckShape::boxLift, 0));
+    p.compound.addChildShape(lift, &p.box);
+
+    btVector3 inertia(0, 0, 0);
+    p.compound.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &p.compound, inertia);
+    info.m_startWorldTransform = btTransform(toBt(rotation), toBt(position));
+    info.m_friction = 0.3f;
+    info.m_restitution = 0.1f;
+    info.m_linearDamping = 0.02f;
+    info.m_angularDamping = 0.3f;
+    p.body = std::make_unique<btRigidBody>(info);
+    // A sleeping chassis never wakes again when the countdown releases it.
+    p.body->setActivationState(DISABLE_DEACTIVATION);
+
+    p.tuning.m_suspensionStiffness = 30.0f;
+    p.tuning.m_suspensionCompression = 3.3f;
+    p.tuning.m_suspensionDamping = 5.5f;
+    p.tuning.m_maxSuspensionTravelCm = 40.0f;
+    p.tuning.m_frictionSlip = 1.2f;
+    // The default 6000 N silently bottoms out a heavy truck.
+    p.tuning.m_maxSuspensionForce = 40000.0f;
+
+    p.raycaster = std::make_unique<GroundRaycaster>(world);
+    p.vehicle = std::make_unique<btRaycastVehicle>(p.tuning, p.body.get(), p.raycaster.get());
+    p.vehicle->setCoordinateSystem(0, 1, 2);
+    const btVector3 down(0, -1, 0);
+    const btVector3 axle(-1, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        bool front = i < 2;
+        float x = (i % 2 == 0) ? -TruckShape::wheelX : TruckShape::wheelX;
+        float z = front ? TruckShape::wheelZ : -TruckShape::wheelZ;
+        btWheelInfo& w = p.vehicle->addWheel(btVector3(x, TruckShape::wheelY, z), down, axle, TruckShape::restLength,
+                                             TruckShape::wheelRadius, p.tuning, front);
+        w.m_suspensionStiffness = p.tuning.m_suspensionStiffness;
+        w.m_wheelsDampingCompression = p.tuning.m_suspensionCompression;
+        w.m_wheelsDampingRelaxation = p.tuning.m_suspensionDamping;
+        w.m_frictionSlip = p.tuning.m_frictionSlip;
+        // 1.0 rolls trucks over in ordinary bends.
+        w.m_rollInfluence = 0.1f;
+    }
+    p.vehicle->resetSuspension();
+    setInWorld(true);
+}
+
+TruckBody::~TruckBody() { setInWorld(false); }
+
+void TruckBody::setInWorld(bool on) {
+    if (on == inWorld_) return;
+    inWorld_ = on;
+    if (on) {
+        world_->addRigidBody(parts_->body.get(), group::truck, group::ground | group::barrier | group::truck);
+        world_->addAction(parts_->vehicle.get());
+    } else {
+        world_->removeAction(parts_->vehicle.get());
+        world_->removeRigidBody(parts_->body.get());
+    }
+}
+
+void TruckBody::command(const WheelCommand& c) {
+    btRaycastVehicle& v = *parts_->vehicle;
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+        v.applyEngineForce(c.engineForce / static_cast<float>(v.getNumWheels()), i);
+        v.setBrake(c.brakeImpulse, i);
+        v.setSteeringValue(i < 2 ? c.steerRadians : 0.0f, i);
+        v.getWheelInfo(i).m_frictionSlip = c.frictionSlip;
+    }
+}
+
+void TruckBody::setMass(float mass) {
+    if (mass == mass_ || mass <= 0.0f) return;
+    mass_ = mass;
+    btVector3 inertia(0, 0, 0);
+    parts_->compound.calculateLocalInertia(mass, inertia);
+    parts_->body->setMassProps(mass, inertia);
+    parts_->body->updateInertiaTensor();
+}
+
+void TruckBody::teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity) {
+    btRigidBody& b = *parts_->body;
+    b.setWorldTransform(btTransform(toBt(rotation), toBt(position)));
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    b.clearForces();
+    if (!keepVelocity) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    parts_->vehicle->resetSuspension();
+    for (int i = 0; i < parts_->vehicle->getNumWheels(); ++i) parts_->vehicle->updateWheelTransform(i, false);
+    // the broadphase must see the new place before the next step's contacts
+    if (inWorld_) world_->updateSingleAabb(&b);
+}
+
+void TruckBody::stopHorizontal() {
+    btRigidBody& b = *parts_->body;
+    btVector3 v = b.getLinearVelocity();
+    b.setLinearVelocity(btVector3(0, v.y(), 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+}
+
+engine::Vec3 TruckBody::position() const { return toVec(parts_->body->getWorldTransform().getOrigin()); }
+engine::Quat TruckBody::rotation() const { return toQuat(parts_->body->getWorldTransform().getRotation()); }
+engine::Vec3 TruckBody::velocity() const { return toVec(parts_->body->getLinearVelocity()); }
+void TruckBody::setVelocity(engine::Vec3 v) { parts_->body->setLinearVelocity(toBt(v)); }
+engine::Vec3 TruckBody::angularVelocity() const { return toVec(parts_->body->getAngularVelocity()); }
+
+float TruckBody::forwardSpeed() const {
+    return parts_->body->getLinearVelocity().dot(parts_->vehicle->getForwardVector());
+}
+
+int TruckBody::wheelsOnGround() const {
+    int n = 0;
+    for (int i = 0; i < parts_->vehicle->getNumWheels(); ++i)
+        if (parts_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) ++n;
+    return n;
+}
+
+void TruckBody::push(engine::Vec3 force) { parts_->body->applyCentralForce(toBt(force)); }
+
+}  // namespace vehicle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Math.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btRaycastVehicle;
+
+namespace vehicle {
+
+// Chassis and wheel layout of every truck: a chassis box lifted above the body origin, so
+// the centre of mass sits low, and four raycast wheels.
+struct TruckShape {
+    static constexpr float halfWidth = 1.1f;
+    static constexpr float halfHeight = 0.5f;
+    static constexpr float halfLength = 2.6f;
+    static constexpr float boxLift = 0.5f;  // box centre above the body origin
+    static constexpr float wheelRadius = 0.5f;
+    static constexpr float restLength = 0.5f;
+    static constexpr float wheelX = 1.0f;
+    static constexpr float wheelZ = 1.7f;
+    static constexpr float wheelY = 0.3f;  // wheel mounts above the body origin
+    // Height of the body origin above the ground when the truck rests on its wheels.
+    static constexpr float rideHeight = 0.62f;
+};
+
+// What the driving code asks of the wheels in one step.
+struct WheelCommand {
+    float engineForce = 0.0f;   // newtons for the whole truck, negative backwards
+    float brakeImpulse = 0.0f;  // per wheel, newton seconds per step
+    float steerRadians = 0.0f;  // front wheels, positive to the right
+    float frictionSlip = 1.2f;
+};
+
+// The Bullet side of one truck: rigid chassis plus btRaycastVehicle. Lives in one world.
+class TruckBody {
+public:
+    TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engine::Quat rotation, float mass);
+    ~TruckBody();
+    TruckBody(const TruckBody&) = delete;
+    TruckBody& operator=(const TruckBody&) = delete;
+
+    void setInWorld(bool on);
+    bool inWorld() const { return inWorld_; }
+
+    void command(const WheelCommand& c);
+    void setMass(float mass);
+    void teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity);
+    void stopHorizontal();
+
+    engine::Vec3 position() const;
+    engine::Quat rotation() const;
+    engine::Vec3 velocity() const;
+    void setVelocity(engine::Vec3 v);
+    engine::Vec3 angularVelocity() const;
+    float forwardSpeed() const;  // m/s, negative when rolling backwards
+    int wheelsOnGround() const;
+    float mass() const { return mass_; }
+    // Applies a force at the centre of mass for the next step (drag).
+    void push(engine::Vec3 force);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    btDiscreteDynamicsWorld* world_;
+    float mass_;
+    bool inWorld_ = false;
+};
+
+}  // namespace vehicle

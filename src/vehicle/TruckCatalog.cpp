@@ -1,0 +1,74 @@
+#include "vehicle/TruckCatalog.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "vehicle/JsonRead.h"
+
+namespace vehicle {
+
+static bool readTruck(const nlohmann::json& j, const std::string& path, TruckSpec& t, std::string& error) {
+    using namespace json;
+    if (!j.is_object()) {
+        error = path + ": must be an object";
+        return false;
+    }
+    if (!string(j, path, "name", t.name, error) || !integer(j, path, "price", t.price, error) ||
+        !number(j, path, "mass", t.mass, error) || !number(j, path, "engineForce", t.engineForce, error) ||
+        !number(j, path, "brakeForce", t.brakeForce, error) ||
+        !number(j, path, "topSpeedKmh", t.topSpeedKmh, error) || !number(j, path, "grip", t.grip, error) ||
+        !number(j, path, "steer", t.steer, error) || !color(j, path, "bodyColor", t.bodyColor, error) ||
+        !color(j, path, "wheelColor", t.wheelColor, error))
+        return false;
+    auto positive = [&](float v, const char* key, float lo, float hi) {
+        if (v >= lo && v <= hi) return true;
+        error = field(path, key) + ": must be from " + std::to_string(static_cast<int>(lo)) + " to " +
+                std::to_string(static_cast<int>(hi));
+        return false;
+    };
+    if (t.price < 0) {
+        error = field(path, "price") + ": must not be negative";
+        return false;
+    }
+    return positive(t.mass, "mass", 500, 10000) && positive(t.engineForce, "engineForce", 1000, 40000) &&
+           positive(t.brakeForce, "brakeForce", 1000, 80000) && positive(t.topSpeedKmh, "topSpeedKmh", 20, 300) &&
+           positive(t.grip, "grip", 0, 3) && positive(t.steer, "steer", 5, 60);
+}
+
+std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& file, std::string& error) {
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = name + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    std::string why;
+    if (!json::readText(text.str(), j, why)) {
+        error = name + ": " + why;
+        return std::nullopt;
+    }
+    auto list = j.find("trucks");
+    if (list == j.end() || !list->is_array() || list->empty()) {
+        error = name + ": trucks: must be a non-empty list";
+        return std::nullopt;
+    }
+    std::vector<TruckSpec> out;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        TruckSpec t;
+        if (!readTruck((*list)[i], "trucks[" + std::to_string(i) + "]", t, why)) {
+            error = name + ": " + why;
+            return std::nullopt;
+        }
+        out.push_back(std::move(t));
+    }
+    if (out[0].price != 0) {
+        error = name + ": trucks[0].price: the first truck is the free one and must cost 0";
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace vehicle

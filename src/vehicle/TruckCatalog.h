@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vehicle {
+
+// One truck of assets/trucks.json.
+struct TruckSpec {
+    std::string name;
+    int price = 0;              // coins; truck 0 is free
+    float mass = 2000.0f;       // kg
+    float engineForce = 9000.0f;  // N
+    float brakeForce = 26000.0f;  // N
+    float topSpeedKmh = 110.0f;
+    float grip = 1.0f;          // tyre friction factor
+    float steer = 32.0f;        // degrees of front-wheel lock
+    engine::Vec4 bodyColor{1.0f};
+    engine::Vec4 wheelColor{0.1f, 0.1f, 0.1f, 1.0f};
+};
+
+// Reads the truck list. On a bad file: nothing, and `error` reads "FILE: field: reason".
+std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& file, std::string& error);
+
+}  // namespace vehicle

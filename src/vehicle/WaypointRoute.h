@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace vehicle {
+
+// The track's route for computer drivers: an ordered closed loop of points on the road
+// (the last point leads back to the first). One per race scene.
+class WaypointRoute : public engine::ComponentOf<WaypointRoute> {
+public:
+    static const engine::ComponentType& componentType();
+
+    std::vector<engine::Vec3> points;
+    float roadWidth = 12.0f;  // metres, the room a driver has to go around another truck
+
+    int size() const { return static_cast<int>(points.size()); }
+    int wrap(int i) const;
+    const engine::Vec3& at(int i) const { return points[static_cast<std::size_t>(wrap(i))]; }
+    int nearest(engine::Vec3 p) const;
+    // Unit horizontal direction of travel at point i (from the point before to the one after).
+    engine::Vec3 direction(int i) const;
+    // How sharply the route bends at point i: turn angle per metre (1 / radius).
+    float bend(int i) const;
+};
+
+}  // namespace vehicle

@@ -1,0 +1,81 @@
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "present/Canvas.h"
+
+namespace {
+
+TEST(Canvas, LetterboxesTheCanvasInsideAnyWindow) {
+    struct Case {
+        int w, h;
+        present::Viewport expected;
+    };
+    const Case cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},
+        {1920, 1080, {0, 0, 1920, 1080}},
+        {640, 360, {0, 0, 640, 360}},
+        {1920, 1200, {0, 60, 1920, 1080}},  // taller: bars above and below
+        {1000, 720, {0, 78, 1000, 563}},
+        {2560, 1080, {320, 0, 1920, 1080}},  // wider: bars left and right
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        present::Viewport v = present::letterbox(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(v.x, c.expected.x);
+        EXPECT_EQ(v.y, c.expected.y);
+        EXPECT_EQ(v.width, c.expected.width);
+        EXPECT_EQ(v.height, c.expected.height);
+    }
+}
+
+TEST(Canvas, MapsWindowPixelsToCanvasPoints) {
+    struct Case {
+        int w, h;
+        float x, y;
+        float cx, cy;
+    };
+    const Case cases[] = {
+        {1280, 720, 0, 0, 0, 0},
+        {1280, 720, 640, 360, 640, 360},
+        {640, 360, 320, 180, 640, 360},         // half-size window
+        {1920, 1080, 1920, 1080, 1280, 720},    // scaled up, far corner
+        {1920, 1200, 960, 60, 640, 0},          // top of the picture under the top bar
+        {1920, 1200, 960, 1140, 640, 720},      // bottom of the picture
+        {2560, 1080, 320, 540, 0, 360},         // left edge beside the left bar
+        {2560, 1080, 2240, 540, 1280, 360},
+    };
+    for (const Case& c : cases) {
+        engine::Vec2 p = present::windowToCanvas({c.x, c.y}, c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        EXPECT_NEAR(p.x, c.cx, 0.01f);
+        EXPECT_NEAR(p.y, c.cy, 0.01f);
+    }
+}
+
+TEST(Canvas, PointsOnTheBarsFallOutsideTheCanvas) {
+    engine::Vec2 top = present::windowToCanvas({960, 20}, 1920, 1200);
+    engine::Vec2 left = present::windowToCanvas({100, 540}, 2560, 1080);
+    engine::Vec2 right = present::windowToCanvas({2500, 540}, 2560, 1080);
+    EXPECT_LT(top.y, 0.0f);
+    EXPECT_LT(left.x, 0.0f);
+    EXPECT_GT(right.x, 1280.0f);
+}
+
+TEST(Canvas, NamesKeysAsTheGameKnowsThem) {
+    struct Case {
+        int key;
+        const char* name;
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, "Left"},       {SDLK_RIGHT, "Right"},     {SDLK_UP, "Up"},         {SDLK_DOWN, "Down"},
+        {SDLK_SPACE, "Space"},     {SDLK_ESCAPE, "Escape"},   {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
+        {SDLK_BACKSPACE, "Backspace"}, {SDLK_F5, "F5"},       {SDLK_F12, "F12"},       {SDLK_a, "A"},
+        {SDLK_z, "Z"},             {SDLK_0, "0"},             {SDLK_7, "7"},           {SDLK_KP_0, "0"},
+        {SDLK_KP_9, "9"},          {SDLK_UNKNOWN, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(present::keyName(c.key), c.name) << "key " << c.key;
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/SceneObject.h"
+#include "present/Screenshot.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A camera at z = -6 looking down +z at a red box, a half-filled green bar near the
+// bottom left and a white label near the top right, over the camera's sky.
+class RenderTest : public testing_support::RuntimeTest {
+protected:
+    void SetUp() override {
+        // No display needed: SDL renders through EGL.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        int index = addScene("look", [this](engine::Scene& s) {
+            auto& cam = s.create("camera");
+            cam.local.position = {0.0f, 0.0f, -6.0f};
+            camera = &cam.add<engine::Camera>();
+            camera->background = {0.2f, 0.4f, 0.8f, 1.0f};
+
+            box = &s.create("box");
+            auto& mr = box->add<engine::MeshRenderer>();
+            mr.mesh = &runtime.assets().addMesh("box", engine::Mesh::box({2.0f, 2.0f, 2.0f}));
+            mr.material = &runtime.assets().material("red", {1.0f, 0.0f, 0.0f, 1.0f});
+
+            bar = &s.create("bar");
+            auto& r = bar->add<engine::UiRect>();
+            r.anchorMin = r.anchorMax = r.pivot = {0.0f, 0.0f};
+            r.position = {100.0f, 500.0f};
+            r.size = {400.0f, 100.0f};
+            image = &bar->add<engine::Image>();
+            image->color = {0.0f, 1.0f, 0.0f, 1.0f};
+            image->fillAmount = 0.5f;
+
+            auto& text = s.create("label");
+            auto& tr = text.add<engine::UiRect>();
+            tr.anchorMin = tr.anchorMax = tr.pivot = {0.0f, 0.0f};
+            tr.position = {800.0f, 80.0f};
+            tr.size = {400.0f, 120.0f};
+            label = &text.add<engine::TextLabel>();
+            label->text = "HELLO";
+            label->fontSize = 72.0f;
+            label->color = {1.0f, 1.0f, 1.0f, 1.0f};
+        });
+        load(index);
+        frames(1);
+    }
+
+    // Renders, or skips the test when this machine has no GL at all.
+    void render(int w = 1280, int h = 720) {
+        std::string error;
+        if (!present::renderToPixels(runtime, w, h, pixels, error)) {
+            if (error.rfind("cannot draw without a window", 0) == 0) GTEST_SKIP() << "no OpenGL here: " << error;
+            FAIL() << error;
+        }
+        width = w;
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * h * 4);
+    }
+    Pixel at(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    int brightIn(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Pixel p = at(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++n;
+        return n;
+    }
+    static bool isSky(Pixel p) { return std::abs(p.r - 51) < 4 && std::abs(p.g - 102) < 4 && std::abs(p.b - 204) < 4; }
+    static bool isRed(Pixel p) { return p.r > 100 && p.g < 30 && p.b < 30; }
+
+    engine::Camera* camera = nullptr;
+    engine::SceneObject* box = nullptr;
+    engine::SceneObject* bar = nullptr;
+    engine::Image* image = nullptr;
+    engine::TextLabel* label = nullptr;
+    std::vector<std::uint8_t> pixels;
+    int width = 0;
+};
+
+TEST_F(RenderTest, DrawsTheBoxTheBarAndTheLabelWhereTheyBelong) {
+    render();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(isRed(at(640, 360)));
+    EXPECT_TRUE(isSky(at(20, 20)));
+    EXPECT_TRUE(isSky(at(640, 120)));  // above the box
+    Pixel filled = at(150, 550), empty = at(450, 550);
+    EXPECT_TRUE(filled.g > 240 && filled.r < 10 && filled.b < 10);
+    EXPECT_TRUE(isSky(empty)) << "only half the bar is filled";
+    EXPECT_GT(brightIn(800, 80, 1200, 200), 800) << "the label's letters";
+    EXPECT_EQ(brightIn(600, 80, 790, 200), 0);
+}
+
+TEST_F(RenderTest, FillAmountIsClampedAndHiddenWidgetsAreNotDrawn) {
+    struct Case {
+        float fill;
+        bool imageOn, objectOn, labelOn;
+        bool leftGreen, rightGreen, text;
+    };
+    const Case cases[] = {
+        {1.0f, true, true, true, true, true, true},    {2.5f, true, true, true, true, true, true},
+        {-1.0f, true, true, true, false, false, true}, {1.0f, false, true, false, false, false, false},
+        {1.0f, true, false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fill " + std::to_string(c.fill));
+        image->fillAmount = c.fill;
+        image->setEnabled(c.imageOn);
+        bar->setActive(c.objectOn);
+        label->setEnabled(c.labelOn);
+        render();
+        if (IsSkipped()) return;
+        EXPECT_EQ(at(110, 550).g > 240, c.leftGreen);
+        EXPECT_EQ(at(490, 550).g > 240, c.rightGreen);
+        EXPECT_EQ(brightIn(800, 80, 1200, 200) > 800, c.text);
+    }
+}
+
+TEST_F(RenderTest, XIsToTheRightAndTheCameraTurnsTheView) {
+    box->local.position = {3.0f, 0.0f, 0.0f};
+    render();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(isRed(at(1000, 360)));
+    EXPECT_TRUE(isSky(at(280, 360)));
+    // Turned 90 degrees to the right the camera looks down +x; the box moved out of sight.
+    camera->object().local.rotation = engine::yawRotation(90.0f);
+    camera->object().local.position = {-3.0f, 0.0f, 0.0f};
+    render();
+    EXPECT_TRUE(isRed(at(640, 360)));
+    camera->object().local.rotation = engine::yawRotation(-90.0f);
+    render();
+    EXPECT_TRUE(isSky(at(640, 360)));
+}
+
+TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
+    render(1280, 1000);
+    if (IsSkipped()) return;
+    Pixel band = at(640, 50), middle = at(640, 500);
+    EXPECT_TRUE(band.r == 0 && band.g == 0 && band.b == 0);
+    EXPECT_TRUE(isRed(middle));
+    EXPECT_TRUE(isSky(at(640, 145)));
+}
+
+TEST_F(RenderTest, MotionBlurLeavesATrailOfTheLastFrame) {
+    box->add<engine::MotionBlur>().amount = 1.0f;
+    render();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(isRed(at(640, 360)));
+    EXPECT_TRUE(at(150, 550).g > 240) << "the widgets are drawn over the blur";
+    box->local.position = {40.0f, 0.0f, 0.0f};
+    render();
+    Pixel trail = at(640, 360);
+    EXPECT_GT(trail.r, 90) << "the old place still shows red";
+    EXPECT_LT(trail.b, 190);
+    box->get<engine::MotionBlur>()->setEnabled(false);
+    render();
+    EXPECT_TRUE(isSky(at(640, 360)));
+}
+
+TEST_F(RenderTest, APressedButtonShowsDarker) {
+    auto& button = bar->add<engine::Button>();
+    image->fillAmount = 1.0f;
+    runtime.input().queue({engine::InputEvent::Kind::PointerDown, {300.0f, 550.0f}, {}});
+    frames(1);
+    ASSERT_TRUE(button.pressed());
+    render();
+    if (IsSkipped()) return;
+    int pressed = at(300, 550).g;
+    runtime.input().queue({engine::InputEvent::Kind::PointerUp, {300.0f, 550.0f}, {}});
+    frames(1);
+    render();
+    int released = at(300, 550).g;
+    button.interactable = false;
+    render();
+    int off = at(300, 550).g;
+    EXPECT_LT(pressed, released - 60);
+    EXPECT_LT(off, released - 60);
+}
+
+TEST_F(RenderTest, SavesAScreenshotAsA1280By720Png) {
+    testing_support::TempDir out;
+    std::filesystem::path file = out / "shots/frame.png";
+    std::string error;
+    if (!present::saveScreenshot(runtime, file, error)) {
+        if (error.rfind("cannot draw without a window", 0) == 0) GTEST_SKIP() << "no OpenGL here: " << error;
+        FAIL() << error;
+    }
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    const unsigned char* centre = data + (360 * 1280 + 640) * 4;
+    EXPECT_GT(centre[0], 100);
+    EXPECT_LT(centre[1], 30);
+    EXPECT_EQ(centre[3], 255);
+    stbi_image_free(data);
+}
+
+TEST_F(RenderTest, ReportsAnUnwritableFile) {
+    std::string error;
+    testing_support::TempDir out;
+    std::filesystem::path blocked = out / "file";
+    { std::ofstream(blocked) << "x"; }
+    bool ok = present::saveScreenshot(runtime, blocked / "shot.png", error);
+    if (!ok && error.rfind("cannot draw without a window", 0) == 0) GTEST_SKIP() << error;
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "race/Timer.h"
+#include "race/Utils.h"
+
+namespace race_core_tests {
+
+TEST(FormatTime, WritesUnpaddedMinutesThenTwoDigitSecondsAndHundredths) {
+    struct Case {
+        float time;
+        const char* text;
+    };
+    const Case cases[] = {{0.0f, "0:00:00"},      {0.07f, "0:00:07"},   {61.05f, "1:01:05"},
+                          {75.5f, "1:15:50"},     {59.999f, "0:59:99"}, {3600.0f, "60:00:00"},
+                          {6000.25f, "100:00:25"}};
+    for (const Case& c : cases) EXPECT_EQ(race::Utils::formatTime(c.time), c.text) << c.time;
+}
+
+TEST(LapTimer, RunsOnlyWhileOnAndRecordsLapsWithoutTouchingTheTotal) {
+    race::Timer t;
+    t.updateTimer(1.0f);
+    EXPECT_EQ(t.getTotalTime(), 0.0f);
+    EXPECT_EQ(t.getCurretLapTime(), 0.0f);
+    t.TurnOn();
+    t.updateTimer(1.5f);
+    t.setNextLap();
+    EXPECT_EQ(t.getCurretLapTime(), 0.0f);
+    EXPECT_EQ(t.getTotalTime(), 1.5f);
+    EXPECT_EQ(t.getCompletedLaps(), 1);
+    t.updateTimer(0.5f);
+    t.TurnOff();
+    t.updateTimer(9.0f);
+    EXPECT_EQ(t.getCurretLapTime(), 0.5f);
+    EXPECT_EQ(t.getTotalTime(), 2.0f);
+}
+
+TEST(LapTimer, BestTimeIsZeroWithoutLapsAndOtherwiseTheShortestWithTheListSorted) {
+    race::Timer t;
+    EXPECT_EQ(t.getBestTime(), 0.0f);
+    t.TurnOn();
+    for (float lap : {12.5f, 10.25f, 11.0f}) {
+        t.updateTimer(lap);
+        t.setNextLap();
+    }
+    EXPECT_EQ(t.getBestTime(), 10.25f);
+    EXPECT_EQ(t.timeLaps, (std::vector<float>{10.25f, 11.0f, 12.5f}));
+}
+
+}  // namespace race_core_tests

@@ -1,0 +1,238 @@
+#include <cmath>
+
+#include "RaceFixture.h"
+#include "race/FinishLine.h"
+#include "race/Utils.h"
+#include "state/Keys.h"
+
+namespace race_core_tests {
+
+class TrackProgress : public RaceTest {
+protected:
+    TrackProgress() { setup.gamePlay = false; }
+};
+
+TEST_F(TrackProgress, BuildsNumberedWallsAcrossTheRoadFacingBackWithTheLineOnTheFirst) {
+    startRace();
+    auto& r = ranking();
+    ASSERT_EQ(r.getNumbersOfCheckPoints(), 3);
+    ASSERT_EQ(r.roadPoints.size(), 5u);
+    EXPECT_EQ(r.roadPoints[0]->name, "StartPoint");
+    EXPECT_EQ(r.roadPoints[2]->name, "CheckPoint2");
+    EXPECT_EQ(r.roadPoints[4]->name, "FinishPoint");
+    for (int k = 1; k <= 3; ++k) {
+        SceneObject& wall = *r.checkPoints[static_cast<std::size_t>(k - 1)];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(wall.get<race::RoadWall>()->wallIndex, k);
+        EXPECT_NEAR(glm::distance(wall.position(), Vec3(20.0f * static_cast<float>(k), 1.0f, 0.0f)), 0.0f,
+                    1e-4f);
+        EXPECT_NEAR(glm::distance(wall.forward(), Vec3(-1.0f, 0.0f, 0.0f)), 0.0f, 1e-5f);
+        EXPECT_EQ(wall.get<race::FinishLine>() != nullptr, k == 1);
+    }
+    EXPECT_EQ(r.checkPoints[0]->get<race::FinishLine>()->numbersOfLaps, 1);
+    // the checkpoint objects themselves stay as they were
+    EXPECT_EQ(object("CheckPoint1").position().y, 3.0f);
+}
+
+TEST_F(TrackProgress, TurnsAWallAtABendByHalfTheAngle) {
+    setup.checkpoints = 1;
+    setup.extra = [](engine::Scene& s) {
+        // the finish direction point round a right-angle bend to the left (+z)
+        for (const auto& o : s.roots())
+            if (o->name == "FinishPoint") o->local.position = Vec3(20.0f, 0.0f, 20.0f);
+    };
+    startRace();
+    SceneObject& wall = *ranking().checkPoints[0];
+    float expectedYaw = -90.0f - 45.0f;
+    Vec3 forward(std::sin(glm::radians(expectedYaw)), 0.0f, std::cos(glm::radians(expectedYaw)));
+    EXPECT_NEAR(glm::distance(wall.forward(), forward), 0.0f, 1e-5f);
+}
+
+TEST_F(TrackProgress, PutsTheLineOnTheLastWallOfAPointToPointRaceAndNoneWithoutCheckpoints) {
+    setup.isLap = false;
+    startRace();
+    EXPECT_EQ(runtime.findAll<race::FinishLine>().size(), 1u);
+    EXPECT_NE(ranking().checkPoints[2]->get<race::FinishLine>(), nullptr);
+
+    setup.checkpoints = 0;
+    startRace(2);
+    EXPECT_TRUE(runtime.findAll<race::FinishLine>().empty());
+    EXPECT_TRUE(runtime.findAll<race::RoadWall>().empty());
+}
+
+TEST_F(TrackProgress, PassingAWallOnTheFarSideCountsAndBackingOutDoesNot) {
+    struct Case {
+        const char* what;
+        int startIndex;
+        float from;               // put there first
+        std::vector<float> path;  // x positions driven to in turn
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"through wall 1", 0, 10.0f, {25.0f}, 1},
+        {"into wall 1 and back out", 0, 10.0f, {20.0f, 10.0f}, 0},
+        {"through walls 1 and 2", 0, 10.0f, {45.0f}, 2},
+        {"into wall 2 and back out", 0, 10.0f, {40.0f, 30.0f}, 1},
+        {"after wall N, into wall 1 and back out", 3, 10.0f, {20.0f, 10.0f}, 0},
+        {"after wall N, through wall 1", 3, 10.0f, {25.0f}, 1},
+        {"wall 3 ignores a truck heading for wall 1", 0, 50.0f, {65.0f}, 0},
+        {"wall N ignores a truck that has passed it", 3, 50.0f, {65.0f}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state::resetStatics();
+        startRace();
+        car("Ann").lastPointIndex = c.startIndex;
+        teleport("Ann", c.from);
+        for (float x : c.path) drive("Ann", x);
+        EXPECT_EQ(car("Ann").lastPointIndex, c.expected);
+    }
+}
+
+TEST_F(TrackProgress, AWallAlreadyPassedIgnoresATruckDrivingBackThroughIt) {
+    startRace();
+    drive("Ann", 45.0f);
+    ASSERT_EQ(car("Ann").lastPointIndex, 2);
+    logs.clear();
+    drive("Ann", 15.0f);
+    EXPECT_EQ(car("Ann").lastPointIndex, 2);
+    EXPECT_EQ(logs.count(engine::LogLevel::Info, "Roadwall"), 0);
+}
+
+TEST_F(TrackProgress, LogsRoadwallWhenATruckEntersTheWallItIsHeadingFor) {
+    setup.isLap = false;
+    startRace();
+    drive("Ann", 45.0f);
+    EXPECT_EQ(logs.count(engine::LogLevel::Info, "Roadwall"), 2);
+}
+
+TEST_F(TrackProgress, CollidersWithoutProgressAreIgnoredByWallsAndTheLine) {
+    setup.extra = [](engine::Scene& s) {
+        auto& o = s.create("Crate");
+        o.tag = "Player";
+        o.local.position = Vec3(10.0f, 1.0f, 8.0f);
+        o.add<engine::BoxCollider>().movable = true;
+    };
+    startRace();
+    drive("Crate", 45.0f);
+    EXPECT_EQ(state::FinishLine::lapscounter, -1);
+    EXPECT_EQ(logs.count(engine::LogLevel::Warning, "You've missed some check point."), 1);
+}
+
+// ---------------------------------------------------------------- laps
+
+class Laps : public TrackProgress {};
+
+TEST_F(Laps, CountsPassagesOfTheLineAndCallsTheBoardForLastLapAndFinish) {
+    struct Case {
+        int lapsCheck;
+        int finishPassage;  // the passage that finishes the race
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 3}}) {
+        SCOPED_TRACE(c.lapsCheck);
+        state::resetStatics();
+        state::Menu::LapsCheck = c.lapsCheck;
+        int lastLapSounds = runtime.audio().playCount("lastlap");
+        startRace();
+        int numbersOfLaps = c.lapsCheck + 1;
+        EXPECT_EQ(runtime.findFirst<race::FinishLine>()->numbersOfLaps, numbersOfLaps);
+        EXPECT_EQ(ranking().numbersOfLaps, numbersOfLaps);
+        for (int passage = 1; passage <= c.finishPassage + 1; ++passage) {
+            SCOPED_TRACE(passage);
+            logs.clear();
+            crossLine("Ann");
+            crossLine("Red");
+            int lap = passage - 1;
+            EXPECT_EQ(car("Ann").currentLap, lap);
+            EXPECT_EQ(car("Red").currentLap, lap);
+            EXPECT_EQ(state::FinishLine::lapscounter, lap);
+            EXPECT_EQ(logs.count(engine::LogLevel::Info, "Player" + std::to_string(lap)), 1);
+            EXPECT_EQ(label("Laptext").text, std::to_string(lap) + "/" + std::to_string(numbersOfLaps));
+            bool lastLap = lap == numbersOfLaps - 1;
+            EXPECT_EQ(runtime.audio().playCount("lastlap") - lastLapSounds, passage >= numbersOfLaps ? 1 : 0);
+            if (lastLap) {
+                EXPECT_EQ(label("CrossLine").text, "Opponent:-Red-is in last Lap");
+            }
+            EXPECT_EQ(state::LapCounter::finishcounter, passage >= c.finishPassage ? 1 : -1);
+            EXPECT_EQ(truck("Red").get<vehicle::AIDriver>()->enabled(), passage < c.finishPassage);
+            restOfLap("Ann");
+            restOfLap("Red");
+        }
+        EXPECT_EQ(label("FinishName0").text, "Ann");
+        EXPECT_EQ(label("FinishName1").text, "Red");
+        EXPECT_EQ(label("FinishPlace0").text, "Ist");
+        EXPECT_EQ(label("FinishPlace1").text, "2nd");
+        // a passage after the finish counts on but calls nothing more
+        EXPECT_EQ(label("FinishName2").text, "-");
+    }
+}
+
+TEST_F(Laps, TheFirstPassageOfAOneLapRaceIsAlreadyTheLastLap) {
+    startRace();
+    crossLine("Ann");
+    EXPECT_EQ(label("CrossLine").text, "You are in last Lap");
+    EXPECT_TRUE(label("CrossLine").enabled());
+    EXPECT_EQ(runtime.audio().playCount("lastlap"), 1);
+    seconds(2.1f);
+    EXPECT_FALSE(label("CrossLine").enabled());
+}
+
+TEST_F(Laps, ATruckThatSkippedAWallIsNotCounted) {
+    startRace();
+    crossLine("Ann");
+    drive("Ann", 30.0f);
+    teleport("Ann", 50.0f);  // round wall 2
+    drive("Ann", 65.0f);
+    teleport("Ann", 10.0f);
+    logs.clear();
+    drive("Ann", 25.0f);
+    EXPECT_EQ(car("Ann").currentLap, 0);
+    EXPECT_EQ(logs.count(engine::LogLevel::Warning, "You've missed some check point."), 1);
+}
+
+TEST_F(Laps, ATruckThatBacksOutOfTheLineIsCountedOnEachEntry) {
+    startRace();
+    drive("Red", 20.0f);
+    drive("Red", 10.0f);
+    drive("Red", 20.0f);
+    EXPECT_EQ(car("Red").currentLap, 1);
+    EXPECT_EQ(car("Red").lastPointIndex, 0);
+}
+
+TEST_F(Laps, OtherTagsAreNotCounted) {
+    setup.trucks.push_back({"Ghost", "Untagged", 8.0f});
+    startRace();
+    crossLine("Ghost");
+    EXPECT_EQ(car("Ghost").currentLap, -1);
+    EXPECT_EQ(car("Ghost").lastPointIndex, 1);
+}
+
+TEST_F(Laps, RecordsLapsInTheTruckThatPassed) {
+    state::Menu::LapsCheck = 2;
+    startRace();
+    frames(50);  // a run-up before the line: not a lap
+    crossLine("Ann");
+    race::Timer& t = car("Ann").Timer();
+    EXPECT_EQ(t.getCompletedLaps(), 0);
+    EXPECT_LT(t.getCurretLapTime(), 1.0f);
+    EXPECT_GT(t.getTotalTime(), 1.0f);
+    restOfLap("Ann");
+    crossLine("Ann");
+    float first = t.timeLaps.at(0);
+    restOfLap("Ann");
+    frames(25);  // a slower second lap
+    crossLine("Ann");
+    ASSERT_EQ(t.getCompletedLaps(), 2);
+    EXPECT_GT(t.timeLaps[1], first);
+    EXPECT_EQ(t.getBestTime(), first);
+    EXPECT_EQ(info().numberOfCompletedLaps->text, "Lap: 2/3");
+    t.TurnOff();  // hold the clock so the panel and the timer read the same frame
+    frames(1);
+    EXPECT_EQ(label("bestTime").text, "Best time: " + race::Utils::formatTime(first));
+    EXPECT_EQ(label("totalTime").text, "Total time: " + race::Utils::formatTime(t.getTotalTime()));
+    EXPECT_EQ(label("currentTime").text, "Current time: " + race::Utils::formatTime(t.getCurretLapTime()));
+    // computer trucks' clocks never run
+    EXPECT_EQ(car("Red").Timer().getTotalTime(), 0.0f);
+}
+
+}  // namespace race_core_tests

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "VehicleFixture.h"
+
+using namespace vehicle_tests;
+using engine::Vec3;
+using vehicle::AIDriver;
+using vehicle::RouteFollower;
+using vehicle::VehicleController;
+
+namespace {
+
+// Follows one truck's waypoint passes: every pass must be the waypoint after the last.
+struct PassLog {
+    int count = 0;
+    int last = -1;
+    int outOfOrder = 0;
+    void hook(RouteFollower& f, int routeSize) {
+        f.onPassed = [this, routeSize](int i) {
+            if (last >= 0 && i != (last + 1) % routeSize) ++outOfOrder;
+            last = i;
+            ++count;
+        };
+    }
+};
+
+}  // namespace
+
+class RouteDrivingTest : public DrivingTest {
+protected:
+    int routeSize() { return runtime.findFirst<vehicle::WaypointRoute>()->size(); }
+
+    // Runs until every log has a full lap of passes; returns the seconds it took.
+    float lap(std::vector<PassLog*> passLogs, float limit) {
+        int need = routeSize() + 1;
+        float t = 0.0f;
+        auto done = [&] {
+            for (auto* l : passLogs)
+                if (l->count < need) return false;
+            return true;
+        };
+        while (!done() && t < limit) {
+            frames(1);
+            t += testing_support::kFrame;
+        }
+        return t;
+    }
+};
+
+struct LapCase {
+    const char* file;
+    bool autopilot;
+};
+
+class WholeLapTest : public RouteDrivingTest, public testing::WithParamInterface<LapCase> {};
+
+TEST_P(WholeLapTest, DrivesAWholeLapPassingEveryWaypointInOrder) {
+    const LapCase& c = GetParam();
+    trackWorld(c.file);
+    auto& t = truckAt("Driver", track.gridSlots()[0]);
+    PassLog log;
+    if (c.autopilot) {
+        t.autopilot = true;
+        log.hook(t.autopilotFollower(), routeSize());
+    } else {
+        auto& ai = t.object().add<AIDriver>();
+        log.hook(ai.follower(), routeSize());
+    }
+    float slowest = track.length() / 7.0f + 10.0f;
+    float took = lap({&log}, slowest + 30.0f);
+    EXPECT_GE(log.count, routeSize() + 1) << c.file;
+    EXPECT_EQ(log.outOfOrder, 0);
+    EXPECT_LT(took, slowest) << c.file;
+    EXPECT_GT(took, track.length() / t.topSpeed);
+    if (c.autopilot) {
+        EXPECT_EQ(t.get<AIDriver>(), nullptr);
+        EXPECT_EQ(t.autopilotFollower().respawns(), 0);
+    }
+    EXPECT_GT(t.object().up().y, 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, WholeLapTest,
+                         testing::Values(LapCase{"tutorial.json", false}, LapCase{"level1.json", false},
+                                         LapCase{"level5.json", false}, LapCase{"level10.json", false},
+                                         LapCase{"tutorial.json", true}, LapCase{"level10.json", true}),
+                         [](const testing::TestParamInfo<LapCase>& p) {
+                             std::string n = p.param.file;
+                             n = n.substr(0, n.find('.'));
+                             return n + (p.param.autopilot ? "_autopilot" : "_driver");
+                         });
+
+TEST_F(RouteDrivingTest, AFullGridOfComputerTrucksFinishesALapWithoutPilingUp) {
+    trackWorld("level8.json");
+    std::vector<PassLog> passes(5);
+    std::vector<VehicleController*> trucks;
+    for (int i = 0; i < 5; ++i) {
+        auto& t = truckAt("AI" + std::to_string(i), track.gridSlots()[static_cast<std::size_t>(i)]);
+        auto& ai = t.object().add<AIDriver>();
+        ai.skill = 0.85f + 0.03f * static_cast<float>(i);
+        passes[static_cast<std::size_t>(i)].hook(ai.follower(), routeSize());
+        trucks.push_back(&t);
+    }
+    std::vector<PassLog*> all;
+    for (auto& l : passes) all.push_back(&l);
+    float took = lap(all, track.length() / 5.0f + 30.0f);
+    EXPECT_LT(took, track.length() / 5.0f + 30.0f);
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        EXPECT_GE(passes[i].count, routeSize() + 1) << "truck " << i;
+        EXPECT_EQ(passes[i].outOfOrder, 0) << "truck " << i;
+    }
+}
+
+TEST_F(RouteDrivingTest, DisablingTheDriverLetsTheTruckRollOutToAStop) {
+    trackWorld("level1.json");
+    auto& t = truckAt("Finisher", track.gridSlots()[0]);
+    auto& ai = t.object().add<AIDriver>();
+    seconds(8.0f);
+    ASSERT_GT(t.speed(), 10.0f);
+    ai.setEnabled(false);
+    EXPECT_EQ(t.gas, 0.0f);
+    float before = t.speed();
+    seconds(1.0f);
+    EXPECT_LT(t.speed(), before);  // coasting, no engine
+    seconds(40.0f);
+    EXPECT_LT(std::fabs(t.speed()), 0.5f);
+}
+
+TEST_F(RouteDrivingTest, ADriverAddedAtRunTimeTakesOverFromThePlayersKeys) {
+    trackWorld("level2.json");
+    auto& t = truckAt("Player", track.gridSlots()[0]);
+    t.readsKeyboard = true;
+    runtime.input().keyDown("Down");  // the player holds the brake: the driver overrides it
+    seconds(1.0f);
+    auto& ai = t.object().add<AIDriver>();
+    ai.waypointPassRadius = 20.0f;
+    PassLog log;
+    log.hook(ai.follower(), routeSize());
+    seconds(20.0f);
+    EXPECT_GT(log.count, 20);
+    EXPECT_EQ(log.outOfOrder, 0);
+}
+
+TEST_F(RouteDrivingTest, ATruckFacingABarrierBacksOutAndCarriesOn) {
+    trackWorld("level3.json");
+    // at the road edge, nose almost against the barrier, square to the road
+    vehicle::Pose p = track.poseAt(100.0f, 0.5f * track.roadWidth - 1.0f);
+    p.rotation = engine::lookRotation(track.rightAt(100.0f));
+    auto& t = truck("Stuck", p.position, p.rotation);
+    auto& ai = t.object().add<AIDriver>();
+    PassLog log;
+    log.hook(ai.follower(), routeSize());
+    seconds(30.0f);
+    EXPECT_GT(log.count, 10);
+    EXPECT_EQ(log.outOfOrder, 0);
+}
+
+TEST_F(RouteDrivingTest, AnOverturnedTruckIsPutBackOnTheRouteFacingTheRightWay) {
+    trackWorld("level4.json");
+    vehicle::Pose p = track.poseAt(200.0f);
+    auto& t = truck("Flipped", p.position + Vec3(0.0f, 1.5f, 0.0f),
+                    p.rotation * engine::eulerRotation(0.0f, 0.0f, 180.0f));
+    auto& ai = t.object().add<AIDriver>();
+    seconds(6.0f);
+    EXPECT_GE(ai.follower().respawns(), 1);
+    EXPECT_GT(t.object().up().y, 0.9f);
+    PassLog log;
+    log.hook(ai.follower(), routeSize());
+    seconds(10.0f);
+    EXPECT_GT(log.count, 5);
+}
+
+TEST_F(RouteDrivingTest, ADriverSteersAroundASlowTruckRightAhead) {
+    trackWorld("level1.json");
+    // a truck parked in the middle of the road ahead, on the first straight
+    vehicle::Pose ahead = track.poseAt(60.0f);
+    auto& parked = truck("Parked", ahead.position, ahead.rotation);
+    parked.setEnabled(false);  // held still: hitting it would stop the driver dead
+    auto& t = truckAt("Driver", track.poseAt(-10.0f));
+    t.object().add<AIDriver>();
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 12; ++i) {
+        frames(1);
+        closest = std::min(closest, flatDistance(t.object().position(), parked.object().position()));
+    }
+    EXPECT_GT(closest, 2.3f);  // went by beside it, not through its middle
+    EXPECT_LT(flatDistance(parked.object().position(), ahead.position), 0.5f);
+}
+
+TEST_F(RouteDrivingTest, NoRouteInTheSceneMeansTheDriverLeavesThePedalsAlone) {
+    emptyWorld();
+    auto& t = truck("Lost", Vec3(0.0f));
+    t.object().add<AIDriver>();
+    seconds(3.0f);
+    EXPECT_EQ(t.gas, 0.0f);
+    EXPECT_LT(flatDistance(t.object().position(), Vec3(0.0f)), 0.05f);
+}

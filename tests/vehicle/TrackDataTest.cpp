@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "support/TestRuntime.h"
+#include "vehicle/Track.h"
+#include "vehicle/TruckCatalog.h"
+#include "VehicleFixture.h"
+
+using namespace vehicle_tests;
+using engine::Vec3;
+using vehicle::TrackData;
+
+namespace {
+
+TrackData loadTrack(const std::string& file) {
+    std::string error;
+    auto t = TrackData::load(assetPath("tracks/" + file), error);
+    EXPECT_TRUE(t) << error;
+    return t ? *t : TrackData{};
+}
+
+float distanceToCentre(const TrackData& t, Vec3 p) {
+    float best = 1e9f;
+    for (Vec3 c : t.centre()) best = std::min(best, flatDistance(c, p));
+    return best;
+}
+
+// A small valid track: an oval 100 by 60 m across, about 560 m around.
+std::string goodTrack(const std::string& replace = "", const std::string& with = "") {
+    std::string text = R"({
+  "name": "Test Oval",
+  "lap": true,
+  "roadWidth": 12,
+  "checkpointSpacing": 60,
+  "reward": 200,
+  "points": [[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]],
+  "opponents": [{"name": "Rusty", "truck": 1, "skill": 0.8}],
+  "nitro": [100],
+  "clap": [{"at": 10, "length": 20}],
+  "chase": [],
+  "look": {"ground": [0.8, 0.6, 0.4], "sky": [0.5, 0.7, 0.9]}
+})";
+    if (!replace.empty()) {
+        auto at = text.find(replace);
+        EXPECT_NE(at, std::string::npos) << replace;
+        if (at != std::string::npos) text.replace(at, replace.size(), with);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(TrackData, EveryTrackFileLoadsAndTheLevelsGetLongerAndHarder) {
+    std::set<std::string> names;
+    float lastLength = 0.0f;
+    float firstRadius = 0.0f;
+    for (int scene = 1; scene <= 11; ++scene) {
+        std::string file = TrackData::fileForScene(scene);
+        SCOPED_TRACE(file);
+        TrackData t = loadTrack(file);
+        names.insert(t.name);
+        EXPECT_TRUE(t.lap);
+        if (scene == 11) {
+            EXPECT_LT(t.length(), 600.0f);
+            EXPECT_EQ(t.reward, 0);
+            continue;
+        }
+        EXPECT_GE(t.length(), 600.0f);
+        EXPECT_LE(t.length(), 2000.0f);
+        EXPECT_GT(t.length(), lastLength);
+        lastLength = t.length();
+        EXPECT_EQ(t.reward, 100 + 100 * scene);
+        EXPECT_EQ(t.opponents.size(), 4u);
+        if (scene == 1) firstRadius = t.tightestRadius();
+        if (scene == 10) {
+            EXPECT_LT(t.tightestRadius(), 0.5f * firstRadius);
+        }
+    }
+    EXPECT_EQ(names.size(), 11u);
+    EXPECT_EQ(TrackData::fileForScene(0), "");
+}
+
+TEST(TrackData, GeometryLinesUpWithTheRoad) {
+    for (const char* file : {"tutorial.json", "level1.json", "level10.json"}) {
+        SCOPED_TRACE(file);
+        TrackData t = loadTrack(file);
+        // the centre line is closed and evenly sampled
+        const auto& c = t.centre();
+        ASSERT_GT(c.size(), 100u);
+        EXPECT_LT(flatDistance(c.back(), c.front()), TrackData::sampleSpacing * 1.5f);
+
+        // checkpoints evenly spaced along the road, facing along it, the first at the start
+        auto layout = t.checkpoints();
+        ASSERT_GE(layout.checkpoints.size(), 8u);
+        EXPECT_NEAR(layout.spacing * static_cast<float>(layout.checkpoints.size()), t.length(), 0.5f);
+        EXPECT_LT(flatDistance(layout.checkpoints[0].position, t.controlPoints[0]), 0.5f);
+        for (std::size_t i = 0; i < layout.checkpoints.size(); ++i) {
+            const auto& cp = layout.checkpoints[i];
+            Vec3 along = t.directionAt(layout.spacing * static_cast<float>(i));
+            EXPECT_GT(glm::dot(cp.rotation * Vec3(0, 0, 1), along), 0.999f);
+        }
+        Vec3 startDir = t.directionAt(0.0f);
+        EXPECT_LT(glm::dot(layout.before.position - layout.checkpoints[0].position, startDir), -20.0f);
+
+        // five grid places behind the start line, on the road, apart from each other
+        auto grid = t.gridSlots();
+        ASSERT_EQ(grid.size(), 5u);
+        for (std::size_t i = 0; i < grid.size(); ++i) {
+            float behind = glm::dot(grid[i].position - layout.checkpoints[0].position, startDir);
+            EXPECT_LT(behind, -6.0f);
+            EXPECT_GT(behind, glm::dot(layout.before.position - layout.checkpoints[0].position, startDir));
+            EXPECT_LT(distanceToCentre(t, grid[i].position), 0.5f * t.roadWidth - 2.0f);
+            for (std::size_t j = 0; j < i; ++j) EXPECT_GT(flatDistance(grid[i].position, grid[j].position), 5.0f);
+        }
+
+        // barriers stand beside the road on both sides, never on it
+        auto barriers = t.barriers();
+        ASSERT_GT(barriers.size(), 100u);
+        for (const auto& b : barriers)
+            EXPECT_GT(distanceToCentre(t, b.center), 0.5f * t.roadWidth + TrackData::shoulder * 0.5f);
+
+        auto waypoints = t.waypoints();
+        EXPECT_NEAR(static_cast<float>(waypoints.size()), t.length() / t.waypointSpacing, 1.0f);
+        for (Vec3 w : waypoints) EXPECT_LT(distanceToCentre(t, w), 0.1f);
+
+        engine::Mesh road = t.roadMesh();
+        EXPECT_FALSE(road.vertices.empty());
+        EXPECT_EQ(t.nitroPickups().size(), t.nitro.size());
+        EXPECT_EQ(t.zoneBoxes(t.clap).size(), t.clap.size());
+        EXPECT_FALSE(t.roadPieces(40.0f).empty());
+    }
+}
+
+struct BadTrack {
+    const char* what;
+    std::string text;
+    std::string error;  // after "FILE: "
+};
+
+class BadTrackTest : public testing::TestWithParam<BadTrack> {};
+
+TEST_P(BadTrackTest, StopsWithTheFileTheFieldAndTheReason) {
+    const BadTrack& c = GetParam();
+    testing_support::TempDir dir;
+    auto path = dir / "broken.json";
+    std::ofstream(path) << c.text;
+    std::string error;
+    auto t = TrackData::load(path, error);
+    EXPECT_FALSE(t) << c.what;
+    EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadTrackTest,
+    testing::Values(
+        BadTrack{"missing field", goodTrack("\"roadWidth\": 12,", ""), "roadWidth: missing"},
+        BadTrack{"wrong type", goodTrack("\"roadWidth\": 12", "\"roadWidth\": \"wide\""),
+                 "roadWidth: must be a number"},
+        BadTrack{"negative width", goodTrack("\"roadWidth\": 12", "\"roadWidth\": -3"),
+                 "roadWidth: must be greater than 0"},
+        BadTrack{"too few points",
+                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                           "[[100, 0], [0, 60], [-100, 0]]"),
+                 "points: a closed track needs at least 4 points"},
+        BadTrack{"bad point", goodTrack("[0, 60]", "[0, \"north\"]"), "points[2]: must be [x, z]"},
+        BadTrack{"not JSON", "{\n  \"name\": \"Oops\",\n  \"lap\": tru\n}", "line 3"},
+        BadTrack{"not an object", "[1, 2, 3]", "must be a JSON object"},
+        BadTrack{"opponent skill type", goodTrack("\"skill\": 0.8", "\"skill\": \"good\""),
+                 "opponents[0].skill: must be a number"},
+        BadTrack{"opponent truck range", goodTrack("\"truck\": 1", "\"truck\": 9"), "opponents[0].truck: must be 0 to 6"},
+        BadTrack{"lap not a bool", goodTrack("\"lap\": true", "\"lap\": 1"), "lap: must be true or false"},
+        BadTrack{"nitro past the end", goodTrack("\"nitro\": [100]", "\"nitro\": [100, 5000]"),
+                 "nitro[1]: 5000 m is beyond the end"},
+        BadTrack{"zone without length", goodTrack("{\"at\": 10, \"length\": 20}", "{\"at\": 10}"),
+                 "clap[0].length: missing"},
+        BadTrack{"bad colour", goodTrack("\"sky\": [0.5, 0.7, 0.9]", "\"sky\": [0.5, 7, 0.9]"),
+                 "look.sky: colour parts"},
+        BadTrack{"bend too tight",
+                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                           "[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [90, -8]]"),
+                 "is too tight"},
+        BadTrack{"road runs into itself",
+                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                           "[[200, 0], [100, 60], [0, 8], [-100, 60], [-200, 0], [-100, -60], [0, -8], [100, -60]]"),
+                 "comes too close to itself"},
+        BadTrack{"reward type", goodTrack("\"reward\": 200", "\"reward\": 2.5"), "reward: must be a whole number"}),
+    [](const testing::TestParamInfo<BadTrack>& p) {
+        std::string n = p.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(TrackData, AMissingFileSaysSoAndAGoodTextLoads) {
+    std::string error;
+    EXPECT_FALSE(TrackData::load("/nonexistent/level99.json", error));
+    EXPECT_EQ(error, "/nonexistent/level99.json: cannot be read");
+    auto t = TrackData::parse(goodTrack(), "oval.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_NEAR(t->length(), 560.0f, 60.0f);
+    EXPECT_EQ(t->opponents[0].name, "Rusty");
+    EXPECT_FLOAT_EQ(t->look.ground.r, 0.8f);
+}
+
+TEST(TruckCatalog, LoadsSevenTrucksWithTheFirstOneFree) {
+    std::string error;
+    auto trucks = vehicle::loadTrucks(assetPath("trucks.json"), error);
+    ASSERT_TRUE(trucks) << error;
+    ASSERT_EQ(trucks->size(), 7u);
+    EXPECT_EQ((*trucks)[0].price, 0);
+    for (std::size_t i = 1; i < trucks->size(); ++i) {
+        EXPECT_GT((*trucks)[i].price, (*trucks)[i - 1].price);
+        EXPECT_GT((*trucks)[i].topSpeedKmh, (*trucks)[i - 1].topSpeedKmh);
+    }
+}
+
+TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
+    testing_support::TempDir dir;
+    auto path = dir / "trucks.json";
+    std::ofstream(path) << R"({"trucks": [{"name": "A", "price": 0, "mass": "heavy"}]})";
+    std::string error;
+    EXPECT_FALSE(vehicle::loadTrucks(path, error));
+    EXPECT_EQ(error, path.string() + ": trucks[0].mass: must be a number");
+}
