@@ -18,7 +18,8 @@ public:
         return t;
     }
     void onUpdate() override {
-        object().local.rotation = object().local.rotation * engine::yawRotation(runtime().time().delta * 10.0f);
+        object().local.rotation =
+            object().local.rotation * engine::yawRotation(runtime().time().delta * 10.0f);
     }
 };
 
@@ -33,7 +34,8 @@ public:
     void onFixedUpdate() override {
         angle += speed * runtime().time().delta;
         object().local.position = engine::Vec3(100.0f * std::cos(angle), 0.5f, 100.0f * std::sin(angle));
-        object().local.rotation = engine::yawRotation(-engine::yawOf(engine::Vec3(std::cos(angle), 0, std::sin(angle))));
+        object().local.rotation =
+            engine::yawRotation(-engine::yawOf(engine::Vec3(std::cos(angle), 0, std::sin(angle))));
     }
 };
 

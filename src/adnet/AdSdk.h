@@ -32,11 +32,26 @@ struct AdRequest {
 
 class AdRequestBuilder {
 public:
-    AdRequestBuilder& addTestDevice(std::string id) { r_.testDevices.push_back(std::move(id)); return *this; }
-    AdRequestBuilder& addKeyword(std::string word) { r_.keywords.push_back(std::move(word)); return *this; }
-    AdRequestBuilder& setGender(Gender g) { r_.gender = g; return *this; }
-    AdRequestBuilder& setBirthday(Date d) { r_.birthday = d; return *this; }
-    AdRequestBuilder& tagForChildDirectedTreatment(bool on) { r_.childDirected = on; return *this; }
+    AdRequestBuilder& addTestDevice(std::string id) {
+        r_.testDevices.push_back(std::move(id));
+        return *this;
+    }
+    AdRequestBuilder& addKeyword(std::string word) {
+        r_.keywords.push_back(std::move(word));
+        return *this;
+    }
+    AdRequestBuilder& setGender(Gender g) {
+        r_.gender = g;
+        return *this;
+    }
+    AdRequestBuilder& setBirthday(Date d) {
+        r_.birthday = d;
+        return *this;
+    }
+    AdRequestBuilder& tagForChildDirectedTreatment(bool on) {
+        r_.childDirected = on;
+        return *this;
+    }
     AdRequestBuilder& addExtra(std::string key, std::string value) {
         r_.extras[std::move(key)] = std::move(value);
         return *this;

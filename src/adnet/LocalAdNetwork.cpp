@@ -74,7 +74,8 @@ static ShowResult outcomeSetting(const engine::Settings& settings) {
     if (text == "finished") return ShowResult::Finished;
     if (text == "skipped") return ShowResult::Skipped;
     if (text == "failed") return ShowResult::Failed;
-    engine::log::warning("Setting ads.outcome \"" + text + "\" is not finished, skipped or failed; using finished");
+    engine::log::warning("Setting ads.outcome \"" + text +
+                         "\" is not finished, skipped or failed; using finished");
     return ShowResult::Finished;
 }
 

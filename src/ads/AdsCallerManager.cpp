@@ -48,21 +48,6 @@ const engine::ComponentType& AdsCallerManager::componentType() {
     return type;
 }
 
-AdsCallerManager::AdsCallerManager(const AdsCallerManager& other)
-    : ComponentOf(other),
-      test_Ad(other.test_Ad),
-      reward_placementId(other.reward_placementId),
-      adButton(other.adButton),
-      SdkAppId(other.SdkAppId),
-      RewardedAdUnitId(other.RewardedAdUnitId),
-      VideoServiceGameId(other.VideoServiceGameId),
-      Android_SdkAppId(other.Android_SdkAppId),
-      Android_RewardedAdUnitId(other.Android_RewardedAdUnitId),
-      Android_VideoServiceGameId(other.Android_VideoServiceGameId),
-      ios_SdkAppId(other.ios_SdkAppId),
-      ios_RewardedAdUnitId(other.ios_RewardedAdUnitId),
-      ios_VideoServiceGameId(other.ios_VideoServiceGameId) {}
-
 AdsCallerManager* AdsCallerManager::Instance(engine::Runtime& runtime) {
     if (AdsCallerManager* current = _instance.get()) return current;
     AdsCallerManager* found = runtime.findFirst<AdsCallerManager>();
@@ -111,7 +96,7 @@ void AdsCallerManager::onCreate() {
         runtime().markSurvive(object());
     } else if (_instance.get() != this) {
         duplicate_ = true;
-        // Outside a frame this frees the component at once: nothing may follow it.
+        // A reloaded menu brought it; the first one stays in charge.
         runtime().destroy(object());
     }
 }
@@ -136,32 +121,36 @@ void AdsCallerManager::subscribe(adnet::RewardedVideo& video) {
     unsubscribe();
     engine::Runtime& rt = runtime();
     engine::Ref<AdsCallerManager> self(this);
-    subscriptions_[0] = forwardToFrameLoop(video.onAdLoaded, rt, self, &AdsCallerManager::HandleRewardBasedVideoLoaded);
-    subscriptions_[1] =
-        forwardToFrameLoop(video.onAdFailedToLoad, rt, self, &AdsCallerManager::HandleRewardBasedVideoFailedToLoad);
-    subscriptions_[2] = forwardToFrameLoop(video.onAdOpening, rt, self, &AdsCallerManager::HandleRewardBasedVideoOpened);
-    subscriptions_[3] = forwardToFrameLoop(video.onAdStarted, rt, self, &AdsCallerManager::HandleRewardBasedVideoStarted);
-    subscriptions_[4] =
+    subscriptions_.ids[0] =
+        forwardToFrameLoop(video.onAdLoaded, rt, self, &AdsCallerManager::HandleRewardBasedVideoLoaded);
+    subscriptions_.ids[1] = forwardToFrameLoop(video.onAdFailedToLoad, rt, self,
+                                               &AdsCallerManager::HandleRewardBasedVideoFailedToLoad);
+    subscriptions_.ids[2] =
+        forwardToFrameLoop(video.onAdOpening, rt, self, &AdsCallerManager::HandleRewardBasedVideoOpened);
+    subscriptions_.ids[3] =
+        forwardToFrameLoop(video.onAdStarted, rt, self, &AdsCallerManager::HandleRewardBasedVideoStarted);
+    subscriptions_.ids[4] =
         forwardToFrameLoop(video.onAdRewarded, rt, self, &AdsCallerManager::HandleRewardBasedVideoRewarded);
-    subscriptions_[5] = forwardToFrameLoop(video.onAdClosed, rt, self, &AdsCallerManager::HandleRewardBasedVideoClosed);
-    subscriptions_[6] = forwardToFrameLoop(video.onAdLeavingApplication, rt, self,
-                                           &AdsCallerManager::HandleRewardBasedVideoLeftApplication);
-    subscribedTo_ = &video;
+    subscriptions_.ids[5] =
+        forwardToFrameLoop(video.onAdClosed, rt, self, &AdsCallerManager::HandleRewardBasedVideoClosed);
+    subscriptions_.ids[6] = forwardToFrameLoop(video.onAdLeavingApplication, rt, self,
+                                               &AdsCallerManager::HandleRewardBasedVideoLeftApplication);
+    subscriptions_.video = &video;
 }
 
 void AdsCallerManager::unsubscribe() {
-    adnet::RewardedVideo* video = subscribedTo_.get();
+    adnet::RewardedVideo* video = subscriptions_.video.get();
     if (video) {
-        video->onAdLoaded.unsubscribe(subscriptions_[0]);
-        video->onAdFailedToLoad.unsubscribe(subscriptions_[1]);
-        video->onAdOpening.unsubscribe(subscriptions_[2]);
-        video->onAdStarted.unsubscribe(subscriptions_[3]);
-        video->onAdRewarded.unsubscribe(subscriptions_[4]);
-        video->onAdClosed.unsubscribe(subscriptions_[5]);
-        video->onAdLeavingApplication.unsubscribe(subscriptions_[6]);
+        video->onAdLoaded.unsubscribe(subscriptions_.ids[0]);
+        video->onAdFailedToLoad.unsubscribe(subscriptions_.ids[1]);
+        video->onAdOpening.unsubscribe(subscriptions_.ids[2]);
+        video->onAdStarted.unsubscribe(subscriptions_.ids[3]);
+        video->onAdRewarded.unsubscribe(subscriptions_.ids[4]);
+        video->onAdClosed.unsubscribe(subscriptions_.ids[5]);
+        video->onAdLeavingApplication.unsubscribe(subscriptions_.ids[6]);
     }
-    subscribedTo_ = nullptr;
-    for (int& id : subscriptions_) id = 0;
+    subscriptions_.video = nullptr;
+    for (int& id : subscriptions_.ids) id = 0;
 }
 
 void AdsCallerManager::onDestroy() { unsubscribe(); }
@@ -196,8 +185,10 @@ void AdsCallerManager::RewardedAdShowMultiple() {
 }
 
 void AdsCallerManager::ShowRewardBasedVideo() {
-    if (auto* video = rewardBasedVideo.get(); video && video->isLoaded()) video->show();
-    else engine::log::info("Reward based video ad is not ready yet");
+    if (auto* video = rewardBasedVideo.get(); video && video->isLoaded())
+        video->show();
+    else
+        engine::log::info("Reward based video ad is not ready yet");
 }
 
 void AdsCallerManager::RequestRewardBasedVideo() {

@@ -24,10 +24,6 @@ public:
     // The surviving ad manager; null when there is none (the caller skips its ad call).
     static AdsCallerManager* Instance(engine::Runtime& runtime);
 
-    AdsCallerManager() = default;
-    // A copy has its own subscriptions (none yet).
-    AdsCallerManager(const AdsCallerManager& other);
-
     bool test_Ad = true;
     std::string reward_placementId = "rewardedVideo";
     engine::Ref<engine::Button> adButton;
@@ -81,8 +77,15 @@ private:
     std::string iosTestRewardedAdUnitId_;
     std::string testDeviceId_;
     bool duplicate_ = false;
-    engine::Ref<adnet::RewardedVideo> subscribedTo_;
-    int subscriptions_[7] = {};
+    // Subscriptions to the SDK video's events; a copy of the manager starts with none.
+    struct Subscriptions {
+        Subscriptions() = default;
+        Subscriptions(const Subscriptions&) {}
+        Subscriptions& operator=(const Subscriptions&) { return *this; }
+        engine::Ref<adnet::RewardedVideo> video;
+        int ids[7] = {};
+    };
+    Subscriptions subscriptions_;
 };
 
 }  // namespace ads

@@ -28,6 +28,10 @@ OrientedBox BoxCollider::worldBox() const {
 // Separating-axis test of two oriented boxes (the face axes of both and their cross products).
 bool overlaps(const OrientedBox& a, const OrientedBox& b) {
     constexpr float eps = 1e-6f;
+    Vec3 d = b.center - a.center;
+    // each box lies inside the ball through its corners: balls far apart cannot touch
+    float reach = (glm::length(a.half) + glm::length(b.half)) * (1.0f + 1e-5f) + 1e-5f;
+    if (glm::dot(d, d) > reach * reach) return false;
     float r[3][3];
     float absR[3][3];
     for (int i = 0; i < 3; ++i)
@@ -35,7 +39,6 @@ bool overlaps(const OrientedBox& a, const OrientedBox& b) {
             r[i][j] = glm::dot(a.axes[i], b.axes[j]);
             absR[i][j] = std::fabs(r[i][j]) + eps;
         }
-    Vec3 d = b.center - a.center;
     float t[3] = {glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2])};
 
     for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@ Component::~Component() { HandleTable::remove(handle_); }
 
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
+    if (object_) object_->runtime().structureChanged();
     bool was = isActiveAndEnabled();
     enabled_ = on;
     bool now = isActiveAndEnabled();

@@ -49,6 +49,7 @@ void Runtime::buildScene(int index) {
         return;
     }
     building_ = true;
+    structureChanged();
     active_->forEach([](SceneObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i)
             if (o.components_[i]->created_) o.components_[i]->onDestroy();
@@ -62,6 +63,7 @@ void Runtime::buildScene(int index) {
 }
 
 void Runtime::componentAdded(Component& c) {
+    structureChanged();
     toCreate_.push_back(c.handle());
     if (!building_ && deferCreate_ == 0) {
         flushCreate();
@@ -149,6 +151,7 @@ void Runtime::destroy(SceneObject& object) {
         for (auto& c : o.children_) mark(*c);
     };
     mark(object);
+    structureChanged();
     destroyPending_ = true;
     settle();
 }
@@ -163,13 +166,32 @@ void Runtime::markSurvive(SceneObject& object) {
 
 // ---------------------------------------------------------------- look-ups
 
-static bool visitActive(SceneObject& o, const std::function<bool(SceneObject&)>& fn) {
-    if (!o.activeSelf() || o.destroyed() || o.isTemplate()) return true;
+// The walk only goes down through live, non-template parents, so each object's own flags
+// are enough.
+template <class Fn>
+bool Runtime::visitActive(SceneObject& o, Fn& fn) {
+    if (!o.active_ || o.destroyed_ || o.template_) return true;
     if (!fn(o)) return false;
-    const auto& ch = o.children();
+    const auto& ch = o.children_;
     for (std::size_t i = 0; i < ch.size(); ++i)
         if (!visitActive(*ch[i], fn)) return false;
     return true;
+}
+
+void Runtime::refreshRunLists() {
+    if (runListsVersion_ == structureVersion_) return;
+    runListsVersion_ = structureVersion_;
+    runComponents_.clear();
+    runColliders_.clear();
+    auto collect = [&](SceneObject& o) {
+        for (const auto& c : o.components_) {
+            runComponents_.push_back(c.get());
+            if (auto* bc = dynamic_cast<BoxCollider*>(c.get())) runColliders_.push_back(bc);
+        }
+        return true;
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (std::size_t i = 0; i < s->roots_.size(); ++i) visitActive(*s->roots_[i], collect);
 }
 
 bool Runtime::forEachActive(const std::function<bool(SceneObject&)>& fn) {
@@ -278,13 +300,16 @@ void Runtime::runRoutines() {
 
 template <class Fn>
 void Runtime::eachComponent(Fn fn) {
-    std::vector<Component*> all;
-    forEachActive([&](SceneObject& o) {
-        for (const auto& c : o.components()) all.push_back(c.get());
-        return true;
-    });
-    for (Component* c : all)
-        if (c->isActiveAndEnabled() && !c->object().destroyed()) fn(*c);
+    refreshRunLists();
+    const std::vector<Component*> all = runComponents_;
+    const std::uint64_t version = structureVersion_;
+    for (Component* c : all) {
+        // until a hook changes the structure, the list is exactly what runs
+        if (structureVersion_ == version ? !c->enabled_
+                                         : !c->isActiveAndEnabled() || c->object().destroyed())
+            continue;
+        fn(*c);
+    }
 }
 
 void Runtime::applyInput() {
@@ -368,13 +393,11 @@ void Runtime::updateTriggers() {
         BoxCollider* collider;
         OrientedBox box;
     };
+    refreshRunLists();
     std::vector<Entry> all;
-    forEachActive([&](SceneObject& o) {
-        for (const auto& c : o.components())
-            if (auto* bc = dynamic_cast<BoxCollider*>(c.get()); bc && bc->enabled())
-                all.push_back({bc, bc->worldBox()});
-        return true;
-    });
+    all.reserve(runColliders_.size());
+    for (BoxCollider* bc : runColliders_)
+        if (bc->enabled()) all.push_back({bc, bc->worldBox()});
     // pairs by their places in the hierarchy, so events come in the same order every run
     std::vector<std::pair<std::size_t, std::size_t>> touching;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -498,6 +521,7 @@ void Runtime::sweepDestroyed() {
                 for (std::size_t i = 0; i < x.components_.size(); ++i)
                     if (x.components_[i]->created_) x.components_[i]->onDestroy();
             });
+        structureChanged();
         doomed.clear();
     }
     sweeping_ = false;

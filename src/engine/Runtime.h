@@ -106,6 +106,10 @@ public:
 
     // Called by SceneObject when a component joins a live object.
     void componentAdded(Component& c);
+    // Called on every change that can alter which components run: activation, enabling,
+    // objects and components made or destroyed, re-parenting, templates. The frame loop
+    // rebuilds its lists of running components only after one.
+    void structureChanged() { ++structureVersion_; }
     void objectActivated(SceneObject& o);
 
 private:
@@ -141,6 +145,9 @@ private:
     template <class Fn>
     void eachComponent(Fn fn);
     void flushCreate();
+    template <class Fn>
+    static bool visitActive(SceneObject& o, Fn& fn);
+    void refreshRunLists();
 
     std::vector<SceneBuilder> buildList_;
     std::unique_ptr<Scene> active_;
@@ -163,6 +170,10 @@ private:
     Ref<TextInput> focused_;
     Ref<Button> pointerButton_;
     int deferCreate_ = 0;
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t runListsVersion_ = 0;
+    std::vector<Component*> runComponents_;  // of active objects, in hierarchy order
+    std::vector<BoxCollider*> runColliders_;
 
     PreferenceStore prefs_;
     Platform platform_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Runtime.h"
+
 namespace engine {
 
 Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
@@ -10,6 +12,7 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 Scene::~Scene() = default;
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    runtime_->structureChanged();
     if (parent) {
         auto obj = std::make_unique<SceneObject>(parent->scene(), std::move(name));
         obj->parent_ = parent;
@@ -38,6 +41,7 @@ bool Scene::forEach(const std::function<bool(SceneObject&)>& fn) const {
 }
 
 std::unique_ptr<SceneObject> Scene::take(SceneObject& root) {
+    runtime_->structureChanged();
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
@@ -46,6 +50,7 @@ std::unique_ptr<SceneObject> Scene::take(SceneObject& root) {
 }
 
 void Scene::put(std::unique_ptr<SceneObject> root) {
+    runtime_->structureChanged();
     root->parent_ = nullptr;
     root->setSceneRecursive(*this);
     roots_.push_back(std::move(root));

@@ -12,6 +12,7 @@ SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scen
 }
 
 SceneObject::~SceneObject() {
+    runtime().structureChanged();
     components_.clear();
     children_.clear();
     HandleTable::remove(handle_);
@@ -31,8 +32,14 @@ bool SceneObject::isTemplate() const {
     return false;
 }
 
+void SceneObject::markTemplate() {
+    template_ = true;
+    runtime().structureChanged();
+}
+
 void SceneObject::setActive(bool on) {
     if (active_ == on) return;
+    runtime().structureChanged();
     bool was = activeInHierarchy();
     active_ = on;
     bool now = activeInHierarchy();
@@ -60,6 +67,7 @@ void SceneObject::setParent(SceneObject* newParent) {
     if (newParent == parent_) return;
     for (SceneObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // never under itself
+    runtime().structureChanged();
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;

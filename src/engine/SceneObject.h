@@ -41,7 +41,7 @@ public:
     bool destroyed() const { return destroyed_; }
     // Template objects are never run, found, drawn or touched by triggers; copies are.
     bool isTemplate() const;
-    void markTemplate() { template_ = true; }
+    void markTemplate();
 
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }

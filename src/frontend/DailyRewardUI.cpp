@@ -5,7 +5,8 @@
 namespace frontend {
 
 const engine::ComponentType& DailyRewardUI::componentType() {
-    static const auto type = engine::makeType<DailyRewardUI>("DailyRewardUI", {{"Refresh", &DailyRewardUI::Refresh}});
+    static const auto type =
+        engine::makeType<DailyRewardUI>("DailyRewardUI", {{"Refresh", &DailyRewardUI::Refresh}});
     return type;
 }
 

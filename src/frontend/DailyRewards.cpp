@@ -16,9 +16,7 @@ LocalDateTime LocalDateTime::from(const engine::LocalTime& t) {
     return {floor<Ticks>(t.utc), t.offsetMinutes};
 }
 
-LocalDateTime LocalDateTime::min() {
-    return {sys_days(year(1) / January / 1), 0};
-}
+LocalDateTime LocalDateTime::min() { return {sys_days(year(1) / January / 1), 0}; }
 
 std::string formatRoundTrip(const LocalDateTime& t) {
     auto local = t.utc + minutes(t.offsetMinutes);
@@ -27,11 +25,12 @@ std::string formatRoundTrip(const LocalDateTime& t) {
     hh_mm_ss<Ticks> tod(local - day);
     int offset = std::abs(t.offsetMinutes);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02d:%02d", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(tod.hours().count()), static_cast<int>(tod.minutes().count()),
-                  static_cast<int>(tod.seconds().count()), static_cast<long long>(tod.subseconds().count()),
-                  t.offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02d:%02d",
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(tod.hours().count()),
+                  static_cast<int>(tod.minutes().count()), static_cast<int>(tod.seconds().count()),
+                  static_cast<long long>(tod.subseconds().count()), t.offsetMinutes < 0 ? '-' : '+',
+                  offset / 60, offset % 60);
     return text;
 }
 
@@ -68,7 +67,8 @@ std::optional<LocalDateTime> parseRoundTrip(const std::string& s) {
         if (om >= 60 || oh * 60 + om > 14 * 60) return std::nullopt;
         offset = static_cast<int>(oh * 60 + om) * (s[27] == '-' ? -1 : 1);
     }
-    year_month_day ymd{year(static_cast<int>(y)), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
+    year_month_day ymd{year(static_cast<int>(y)), month(static_cast<unsigned>(mo)),
+                       day(static_cast<unsigned>(d))};
     if (y < 1 || !ymd.ok() || h >= 24 || mi >= 60 || sec >= 60) return std::nullopt;
     auto local = sys_days(ymd) + hours(h) + minutes(mi) + seconds(sec) + Ticks(frac);
     return LocalDateTime{local - minutes(offset), offset};
@@ -86,9 +86,10 @@ void DayEvent::invoke(int day) const {
 }
 
 const engine::ComponentType& DailyRewards::componentType() {
-    static const auto type = engine::makeType<DailyRewards>("DailyRewards", {{"Initialize", &DailyRewards::Initialize},
-                                                                            {"CheckRewards", &DailyRewards::CheckRewards},
-                                                                            {"Reset", &DailyRewards::Reset}});
+    static const auto type =
+        engine::makeType<DailyRewards>("DailyRewards", {{"Initialize", &DailyRewards::Initialize},
+                                                        {"CheckRewards", &DailyRewards::CheckRewards},
+                                                        {"Reset", &DailyRewards::Reset}});
     return type;
 }
 
@@ -111,8 +112,7 @@ void DailyRewards::onCreate() {
     if (!_instance || _instance.get() == this) {
         _instance = this;
     } else {
-        // A reloaded scene brought a second clock. Outside a frame this frees the
-        // component at once: nothing may follow it.
+        // A reloaded scene brought a second clock; the first keeps the time.
         runtime().destroy(object());
     }
 }
@@ -152,7 +152,8 @@ void DailyRewards::CheckRewards() {
     lastRewardTime = *parsed;
 
     double h = duration<double, std::ratio<3600>>(timer.utc - lastRewardTime.utc).count();
-    engine::log::info("Last claim was " + std::to_string(static_cast<long long>(std::trunc(h))) + " hours ago.");
+    engine::log::info("Last claim was " + std::to_string(static_cast<long long>(std::trunc(h))) +
+                      " hours ago.");
     auto wholeDays = static_cast<long long>(std::trunc(std::abs(h) / 24.0));
     const int cycle = static_cast<int>(rewards.size());
     if (wholeDays == 0) {
@@ -189,7 +190,8 @@ void DailyRewards::ClaimPrize(int day) {
         prefs.setInt(state::keys::LastReward, availableReward);
         prefs.setString(state::keys::LastRewardTime, formatRoundTrip(timer));
     } else if (lastReward < day) {
-        engine::log::info("Cannot Claim this reward! Can only claim reward #" + std::to_string(availableReward));
+        engine::log::info("Cannot Claim this reward! Can only claim reward #" +
+                          std::to_string(availableReward));
     } else {
         onPrizeAlreadyClaimed.invoke(day);
         engine::log::info("Reward already claimed. Try again tomorrow");

@@ -57,7 +57,8 @@ void DailyRewardsInterface::UpdateUI() {
         copy.local.scale = engine::Vec3(1.0f, 1.0f, 0.0f);
         auto* tile = copy.get<DailyRewardUI>();
         if (!tile) {
-            engine::log::error("Daily reward tile template \"" + tileTemplate->name + "\" has no DailyRewardUI");
+            engine::log::error("Daily reward tile template \"" + tileTemplate->name +
+                               "\" has no DailyRewardUI");
             runtime().destroy(copy);
             break;
         }
@@ -89,7 +90,8 @@ void DailyRewardsInterface::onUpdate() {
     auto m = duration_cast<minutes>(remaining).count() % 60;
     auto s = duration_cast<seconds>(remaining).count() % 60;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(h), static_cast<int>(m), static_cast<int>(s));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(h), static_cast<int>(m),
+                  static_cast<int>(s));
     label->text = std::string("Return in ") + text + " to claim your reward";
 }
 

@@ -17,9 +17,7 @@ const engine::ComponentType& MiniMap::componentType() {
     return t;
 }
 
-void MiniMap::eachRef(const engine::RefVisitor& visit) {
-    visit(target.handleRef());
-}
+void MiniMap::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 engine::SceneObject& MiniMap::makeDot(const char* name, float size, engine::Vec4 color) {
     engine::SceneObject& dot = scene().create(name, &object());
@@ -72,7 +70,8 @@ void MiniMap::syncTrucks() {
     });
     for (auto* t : trucks) {
         engine::Handle h = t->object().handle();
-        if (std::none_of(truckDots_.begin(), truckDots_.end(), [&](const TruckDot& d) { return d.truck == h; }))
+        if (std::none_of(truckDots_.begin(), truckDots_.end(),
+                         [&](const TruckDot& d) { return d.truck == h; }))
             truckDots_.push_back({h, &makeDot("TruckDot", truckDotSize, truckColor)});
     }
 }
@@ -83,7 +82,8 @@ engine::SceneObject* MiniMap::dotFor(const engine::SceneObject& truck) const {
     return nullptr;
 }
 
-void MiniMap::place(engine::SceneObject& dot, engine::Vec3 world, engine::Vec3 centre, float yaw, float size) {
+void MiniMap::place(engine::SceneObject& dot, engine::Vec3 world, engine::Vec3 centre, float yaw,
+                    float size) {
     engine::Vec3 d = world - centre;
     float c = std::cos(yaw), s = std::sin(yaw);
     // turn the world so the target heads up; canvas y grows downwards

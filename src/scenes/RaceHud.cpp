@@ -130,10 +130,7 @@ RaceHud buildRaceHud(engine::Scene& s, vehicle::RaceCamera& camera, const RaceHu
 
     // race info
     auto& info = ui::panel(s, &canvas, "RaceInfo", ui::topLeft, {10, 10}, {300, 250}, {0, 0, 0, 0.45f}).object();
-    auto& infoObject = s.create("UIHandler");
-    infoObject.markTemplate();
-    hud.infoDisplay = &infoObject;
-    auto& infoComp = infoObject.add<race::UIHandler>();
+    auto& infoComp = s.create("UIHandler").add<race::UIHandler>();
     auto infoLabel = [&](const std::string& name, float y, float h) -> engine::TextLabel& {
         auto& l = ui::label(s, &info, name, ui::topLeft, {10, y}, {280, h}, "", 20);
         l.align = engine::TextAlign::Left;

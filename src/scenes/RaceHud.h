@@ -17,9 +17,6 @@ struct RaceHud {
     vehicle::TouchPedal* right = nullptr;
     vehicle::TouchPedal* boost = nullptr;  // held by the nitro meter, not by a finger
     engine::SceneObject* canvas = nullptr;
-    // The race info display, to be copied in once the player's truck exists (it starts the
-    // player's lap timer when it starts, so it has to start after the truck).
-    engine::SceneObject* infoDisplay = nullptr;
 };
 
 struct RaceHudOptions {

@@ -17,19 +17,27 @@ void RaceKeys::eachRef(const engine::RefVisitor& v) {
 
 void RaceKeys::onUpdate() {
     engine::Input& in = runtime().input();
-    auto hold = [&](engine::Ref<engine::Button>& b, const char* k1, const char* k2) {
+    // a held key presses its control as soon as the control can be pressed (after the
+    // countdown, after a pause, when the tutorial reveals it)
+    auto hold = [&](int slot, engine::Ref<engine::Button>& b, const char* k1, const char* k2) {
         engine::Button* button = b.get();
         if (!button) return;
-        bool down = in.wentDown(k1) || in.wentDown(k2);
-        bool up = in.wentUp(k1) || in.wentUp(k2);
-        if (down && button->visible()) button->press();
-        if (up && !in.held(k1) && !in.held(k2)) button->release();
+        bool held = in.held(k1) || in.held(k2);
+        if (held && !holding_[slot] && button->visible() && button->interactable) {
+            button->press();
+            holding_[slot] = button->pressed();
+        } else if (!held && holding_[slot]) {
+            button->release();
+            holding_[slot] = false;
+        } else if (holding_[slot] && !button->pressed()) {
+            holding_[slot] = false;  // hidden or switched off meanwhile
+        }
     };
-    hold(gas, "Up", "W");
-    hold(brake, "Down", "S");
-    hold(left, "Left", "A");
-    hold(right, "Right", "D");
-    hold(nitro, "Space", "Space");
+    hold(0, gas, "Up", "W");
+    hold(1, brake, "Down", "S");
+    hold(2, left, "Left", "A");
+    hold(3, right, "Right", "D");
+    hold(4, nitro, "Space", "Space");
     auto tap = [&](engine::Ref<engine::Button>& b, const char* key) {
         engine::Button* button = b.get();
         if (!button || !in.wentDown(key) || !button->visible()) return;

@@ -23,6 +23,10 @@ public:
 
     void onUpdate() override;
     void eachRef(const engine::RefVisitor& v) override;
+
+private:
+    // Which held controls the keyboard is pressing (a finger may press the others).
+    bool holding_[5] = {};
 };
 
 }  // namespace scenes

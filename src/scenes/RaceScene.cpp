@@ -236,9 +236,7 @@ void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) 
     start.local.rotation = spot.rotation;
     start.add<frontend::VehicleSelected>().vehicles = truckTemplates;
 
-    auto& setup = s.create("RaceSetup").add<RaceSetup>();
-    setup.camera = &raceCamera;
-    setup.infoDisplay = hud.infoDisplay;
+    s.create("RaceSetup").add<RaceSetup>().camera = &raceCamera;
     s.create("FullScreenOption").add<frontend::FullScreenOption>();
 }
 

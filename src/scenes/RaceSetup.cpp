@@ -1,7 +1,6 @@
 #include "scenes/RaceSetup.h"
 
 #include "engine/Runtime.h"
-#include "engine/SceneObject.h"
 #include "vehicle/RaceCamera.h"
 #include "vehicle/VehicleController.h"
 
@@ -10,11 +9,6 @@ namespace scenes {
 const engine::ComponentType& RaceSetup::componentType() {
     static const auto t = engine::makeType<RaceSetup>("RaceSetup");
     return t;
-}
-
-void RaceSetup::onCreate() {
-    // built after the start spot, so the player's truck is there now
-    if (auto* info = infoDisplay.get()) runtime().copyOf(*info).name = "UIHandler";
 }
 
 void RaceSetup::onStart() {

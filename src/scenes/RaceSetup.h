@@ -3,10 +3,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
-namespace engine {
-class SceneObject;
-}
-
 namespace vehicle {
 class RaceCamera;
 }
@@ -21,15 +17,9 @@ public:
     static const engine::ComponentType& componentType();
 
     engine::Ref<vehicle::RaceCamera> camera;
-    engine::Ref<engine::SceneObject> infoDisplay;  // template, copied in after the player's truck
-
-    void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& v) override {
-        v(camera.handleRef());
-        v(infoDisplay.handleRef());
-    }
+    void eachRef(const engine::RefVisitor& v) override { v(camera.handleRef()); }
 };
 
 }  // namespace scenes

@@ -13,8 +13,10 @@ bool readText(const std::string& text, nlohmann::json& out, std::string& error) 
         std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
         int line = 1, column = 1;
         for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') ++line, column = 1;
-            else ++column;
+            if (text[i] == '\n')
+                ++line, column = 1;
+            else
+                ++column;
         }
         error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON";
         return false;
@@ -36,8 +38,8 @@ static const nlohmann::json* member(const nlohmann::json& obj, const std::string
     return &*it;
 }
 
-bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out, std::string& error,
-            bool required) {
+bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out,
+            std::string& error, bool required) {
     const nlohmann::json* v = member(obj, path, key, error, required);
     if (!v) return !required;
     if (!v->is_number()) {
@@ -53,8 +55,8 @@ bool number(const nlohmann::json& obj, const std::string& path, const char* key,
     return true;
 }
 
-bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out, std::string& error,
-             bool required) {
+bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out,
+             std::string& error, bool required) {
     const nlohmann::json* v = member(obj, path, key, error, required);
     if (!v) return !required;
     if (!v->is_number_integer()) {
@@ -70,8 +72,8 @@ bool integer(const nlohmann::json& obj, const std::string& path, const char* key
     return true;
 }
 
-bool boolean(const nlohmann::json& obj, const std::string& path, const char* key, bool& out, std::string& error,
-             bool required) {
+bool boolean(const nlohmann::json& obj, const std::string& path, const char* key, bool& out,
+             std::string& error, bool required) {
     const nlohmann::json* v = member(obj, path, key, error, required);
     if (!v) return !required;
     if (!v->is_boolean()) {

@@ -10,12 +10,12 @@ namespace vehicle::json {
 // Small readers that say which field is wrong and why, for the data-file loaders. Each
 // returns false and sets `error` to "field: reason".
 bool readText(const std::string& text, nlohmann::json& out, std::string& error);
-bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out, std::string& error,
-            bool required = true);
-bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out, std::string& error,
-             bool required = true);
-bool boolean(const nlohmann::json& obj, const std::string& path, const char* key, bool& out, std::string& error,
-             bool required = true);
+bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out,
+            std::string& error, bool required = true);
+bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out,
+             std::string& error, bool required = true);
+bool boolean(const nlohmann::json& obj, const std::string& path, const char* key, bool& out,
+             std::string& error, bool required = true);
 bool string(const nlohmann::json& obj, const std::string& path, const char* key, std::string& out,
             std::string& error, bool required = true);
 // [r, g, b] or [r, g, b, a], each 0..1

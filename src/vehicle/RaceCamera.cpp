@@ -17,13 +17,12 @@ constexpr View views[RaceCamera::viewCount] = {{7.0f, 2.8f, 4.0f}, {13.0f, 5.0f,
 }  // namespace
 
 const engine::ComponentType& RaceCamera::componentType() {
-    static const auto t = engine::makeType<RaceCamera>("RaceCamera", {{"changeView", &RaceCamera::changeView}});
+    static const auto t =
+        engine::makeType<RaceCamera>("RaceCamera", {{"changeView", &RaceCamera::changeView}});
     return t;
 }
 
-void RaceCamera::eachRef(const engine::RefVisitor& visit) {
-    visit(target.handleRef());
-}
+void RaceCamera::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 void RaceCamera::onStart() { follow(0.0f, true); }
 

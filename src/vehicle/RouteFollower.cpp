@@ -204,8 +204,10 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
         step.inputs.gas = 0.35f;
     }
 
-    if (step.inputs.gas > 0.0f && std::fabs(speed) < stuckSpeed) slowTime_ += dt;
-    else slowTime_ = std::max(0.0f, slowTime_ - dt);
+    if (step.inputs.gas > 0.0f && std::fabs(speed) < stuckSpeed)
+        slowTime_ += dt;
+    else
+        slowTime_ = std::max(0.0f, slowTime_ - dt);
     if (slowTime_ > stuckTime) {
         slowTime_ = 0.0f;
         reverseLeft_ = reverseTime;

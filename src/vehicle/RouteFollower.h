@@ -53,8 +53,8 @@ public:
     // Told the index of each waypoint passed, in order.
     std::function<void(int)> onPassed;
 
-    RouteStep update(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
-                     float dt);
+    RouteStep update(const TruckView& truck, const WaypointRoute& route,
+                     const std::vector<OtherTruck>& others, float dt);
     // Picks the route up again from wherever the truck is on the next update.
     void reset();
 

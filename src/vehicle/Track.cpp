@@ -80,7 +80,8 @@ float TrackData::tightestRadius() const {
 
 bool TrackData::checkGeometry(std::string& error) const {
     if (length_ < 200.0f || length_ > 5000.0f) {
-        error = "points: the track is " + std::to_string(std::lround(length_)) + " m long, it must be 200 to 5000 m";
+        error = "points: the track is " + std::to_string(std::lround(length_)) +
+                " m long, it must be 200 to 5000 m";
         return false;
     }
     float barrierOffset = 0.5f * roadWidth + shoulder + barrierThickness;
@@ -100,8 +101,9 @@ bool TrackData::checkGeometry(std::string& error) const {
                 break;
             }
         }
-        error = "points: the bend near " + place(where) + " is too tight: radius " + std::to_string(std::lround(radius)) +
-                " m, at least " + std::to_string(std::lround(barrierOffset + 1.0f)) + " m for this road width";
+        error = "points: the bend near " + place(where) + " is too tight: radius " +
+                std::to_string(std::lround(radius)) + " m, at least " +
+                std::to_string(std::lround(barrierOffset + 1.0f)) + " m for this road width";
         return false;
     }
     // the road and its barriers must never run into another part of the road
@@ -111,8 +113,8 @@ bool TrackData::checkGeometry(std::string& error) const {
     for (int i = 0; i < n; ++i)
         for (int j = i + skip; j < n; ++j) {
             if (n - (j - i) < skip) break;
-            if (glm::length(flat(centre_[static_cast<std::size_t>(i)] - centre_[static_cast<std::size_t>(j)])) <
-                clearance) {
+            if (glm::length(flat(centre_[static_cast<std::size_t>(i)] -
+                                 centre_[static_cast<std::size_t>(j)])) < clearance) {
                 error = "points: the road comes too close to itself near " +
                         place(centre_[static_cast<std::size_t>(i)]) + " and " +
                         place(centre_[static_cast<std::size_t>(j)]);
@@ -182,7 +184,8 @@ std::vector<StaticBox> TrackData::barriers() const {
             StaticBox box;
             box.center = 0.5f * (a + b) + Vec3(0.0f, 0.5f * barrierHeight, 0.0f);
             // a little longer than the gap, so the outside of a bend has no holes
-            box.halfExtents = Vec3(0.5f * barrierThickness, 0.5f * barrierHeight, 0.5f * (len + barrierThickness));
+            box.halfExtents =
+                Vec3(0.5f * barrierThickness, 0.5f * barrierHeight, 0.5f * (len + barrierThickness));
             box.rotation = engine::lookRotation(along);
             out.push_back(box);
         }
@@ -217,7 +220,8 @@ std::vector<ZoneBox> TrackData::zoneBoxes(const std::vector<Zone>& zones) const 
     std::vector<ZoneBox> out;
     for (const Zone& z : zones) {
         Pose p = poseAt(z.at + 0.5f * z.length);
-        out.push_back({p.position + Vec3(0.0f, 2.0f, 0.0f), p.rotation, Vec3(roadWidth + 2.0f * shoulder, 4.0f, z.length)});
+        out.push_back({p.position + Vec3(0.0f, 2.0f, 0.0f), p.rotation,
+                       Vec3(roadWidth + 2.0f * shoulder, 4.0f, z.length)});
     }
     return out;
 }

@@ -80,7 +80,8 @@ public:
     // Loads and checks a file. A bad file gives nothing and `error` reads
     // "FILE: field: reason"; nothing is thrown.
     static std::optional<TrackData> load(const std::filesystem::path& path, std::string& error);
-    static std::optional<TrackData> parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<TrackData> parse(const std::string& text, const std::string& fileName,
+                                          std::string& error);
     // "level1.json".."level10.json" for build indices 1..10, "tutorial.json" for 11, else "".
     static std::string fileForScene(int buildIndex);
 

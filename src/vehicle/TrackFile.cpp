@@ -28,13 +28,15 @@ bool readPoints(const Json& j, std::vector<engine::Vec3>& out, std::string& erro
         const Json& p = (*it)[i];
         std::string name = "points[" + std::to_string(i) + "]";
         bool ok = p.is_array() && (p.size() == 2 || p.size() == 3);
-        for (std::size_t k = 0; ok && k < p.size(); ++k) ok = p[k].is_number() && std::abs(p[k].get<double>()) < 1e5;
+        for (std::size_t k = 0; ok && k < p.size(); ++k)
+            ok = p[k].is_number() && std::abs(p[k].get<double>()) < 1e5;
         if (!ok) {
             error = name + ": must be [x, z] or [x, y, z] in metres";
             return false;
         }
-        engine::Vec3 v = p.size() == 2 ? engine::Vec3(p[0].get<float>(), 0.0f, p[1].get<float>())
-                                       : engine::Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        engine::Vec3 v = p.size() == 2
+                             ? engine::Vec3(p[0].get<float>(), 0.0f, p[1].get<float>())
+                             : engine::Vec3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
         if (!out.empty() && glm::length(v - out.back()) < 1.0f) {
             error = name + ": less than 1 m from the point before it";
             return false;
@@ -70,7 +72,8 @@ bool readOpponents(const Json& j, std::vector<Opponent>& out, std::string& error
             return false;
         }
         Opponent op;
-        if (!json::string(o, path, "name", op.name, error) || !json::integer(o, path, "truck", op.truck, error) ||
+        if (!json::string(o, path, "name", op.name, error) ||
+            !json::integer(o, path, "truck", op.truck, error) ||
             !json::number(o, path, "skill", op.skill, error))
             return false;
         if (op.name.empty()) {
@@ -122,7 +125,8 @@ bool readZones(const Json& j, const char* key, std::vector<Zone>& out, std::stri
             return false;
         }
         Zone zone;
-        if (!json::number(z, path, "at", zone.at, error) || !json::number(z, path, "length", zone.length, error))
+        if (!json::number(z, path, "at", zone.at, error) ||
+            !json::number(z, path, "length", zone.length, error))
             return false;
         if (zone.at < 0.0f) {
             error = path + ".at: must not be negative";
@@ -205,7 +209,8 @@ bool checkDistances(const TrackData& t, std::string& error) {
 
 }  // namespace
 
-std::optional<TrackData> TrackData::parse(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<TrackData> TrackData::parse(const std::string& text, const std::string& fileName,
+                                          std::string& error) {
     Json j;
     std::string why;
     TrackData t;

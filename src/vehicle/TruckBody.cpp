@@ -74,8 +74,9 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engi
         bool front = i < 2;
         float x = (i % 2 == 0) ? -TruckShape::wheelX : TruckShape::wheelX;
         float z = front ? TruckShape::wheelZ : -TruckShape::wheelZ;
-        btWheelInfo& w = p.vehicle->addWheel(btVector3(x, TruckShape::wheelY, z), down, axle, TruckShape::restLength,
-                                             TruckShape::wheelRadius, p.tuning, front);
+        btWheelInfo& w =
+            p.vehicle->addWheel(btVector3(x, TruckShape::wheelY, z), down, axle, TruckShape::restLength,
+                                TruckShape::wheelRadius, p.tuning, front);
         w.m_suspensionStiffness = p.tuning.m_suspensionStiffness;
         w.m_wheelsDampingCompression = p.tuning.m_suspensionCompression;
         w.m_wheelsDampingRelaxation = p.tuning.m_suspensionDamping;

@@ -31,8 +31,9 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckSpe
         return false;
     }
     return positive(t.mass, "mass", 500, 10000) && positive(t.engineForce, "engineForce", 1000, 40000) &&
-           positive(t.brakeForce, "brakeForce", 1000, 80000) && positive(t.topSpeedKmh, "topSpeedKmh", 20, 300) &&
-           positive(t.grip, "grip", 0, 3) && positive(t.steer, "steer", 5, 60);
+           positive(t.brakeForce, "brakeForce", 1000, 80000) &&
+           positive(t.topSpeedKmh, "topSpeedKmh", 20, 300) && positive(t.grip, "grip", 0, 3) &&
+           positive(t.steer, "steer", 5, 60);
 }
 
 std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& file, std::string& error) {

@@ -12,13 +12,13 @@ namespace vehicle {
 // One truck of assets/trucks.json.
 struct TruckSpec {
     std::string name;
-    int price = 0;              // coins; truck 0 is free
-    float mass = 2000.0f;       // kg
+    int price = 0;                // coins; truck 0 is free
+    float mass = 2000.0f;         // kg
     float engineForce = 9000.0f;  // N
     float brakeForce = 26000.0f;  // N
     float topSpeedKmh = 110.0f;
-    float grip = 1.0f;          // tyre friction factor
-    float steer = 32.0f;        // degrees of front-wheel lock
+    float grip = 1.0f;    // tyre friction factor
+    float steer = 32.0f;  // degrees of front-wheel lock
     engine::Vec4 bodyColor{1.0f};
     engine::Vec4 wheelColor{0.1f, 0.1f, 0.1f, 1.0f};
 };

@@ -16,11 +16,11 @@
 namespace vehicle {
 
 namespace {
-constexpr float reverseBelow = 1.5f;  // m/s: the brake pedal drives backwards below this
+constexpr float reverseBelow = 1.5f;   // m/s: the brake pedal drives backwards below this
 constexpr float dragPerSpeed2 = 0.9f;  // N per (m/s)^2
 constexpr float rollingResistance = 0.015f;
 constexpr float engineBraking = 0.01f;  // share of the brake force while coasting
-constexpr float steerRate = 2.5f;  // radians per second at the wheels
+constexpr float steerRate = 2.5f;       // radians per second at the wheels
 
 // Full engine force up to 85 % of the limit, then down to none at the limit.
 float taper(float ratio) { return std::clamp((1.0f - ratio) / 0.15f, 0.0f, 1.0f); }
@@ -82,7 +82,8 @@ engine::Vec3 VehicleController::settled(engine::Vec3 p) const {
 
 void VehicleController::ensureBody() {
     if (body_ || !world_) return;
-    body_.ptr = std::make_unique<TruckBody>(world_->bullet(), settled(object().position()), object().rotation(), mass);
+    body_.ptr = std::make_unique<TruckBody>(world_->bullet(), settled(object().position()),
+                                            object().rotation(), mass);
     writeObject();
 }
 

@@ -43,15 +43,15 @@ public:
     float autopilotPassRadius = 8.0f;
 
     // Driving figures (assets/trucks.json, see applySpec).
-    float mass = 2000.0f;          // kg
-    float engineForce = 9000.0f;   // N
-    float brakeForce = 26000.0f;   // N, all wheels together
-    float topSpeed = 30.0f;        // m/s
-    float reverseSpeed = 8.0f;     // m/s
-    float grip = 1.0f;             // scales tyre friction
-    float maxSteer = 32.0f;        // degrees at the front wheels when slow
-    float boostForce = 1.7f;       // engine force factor while boosting
-    float boostTopSpeed = 1.3f;    // top speed factor while boosting
+    float mass = 2000.0f;         // kg
+    float engineForce = 9000.0f;  // N
+    float brakeForce = 26000.0f;  // N, all wheels together
+    float topSpeed = 30.0f;       // m/s
+    float reverseSpeed = 8.0f;    // m/s
+    float grip = 1.0f;            // scales tyre friction
+    float maxSteer = 32.0f;       // degrees at the front wheels when slow
+    float boostForce = 1.7f;      // engine force factor while boosting
+    float boostTopSpeed = 1.3f;   // top speed factor while boosting
 
     void applySpec(const TruckSpec& spec);
 

@@ -143,15 +143,17 @@ TEST_F(LocalAdNetworkTest, TheSponsorPanelFillsInFiveSecondsOfUnscaledTime) {
 TEST_F(LocalAdNetworkTest, TheOutcomeSettingDecidesHowAVideoEnds) {
     adnet::videoService(runtime).initialize("game", true);
     std::vector<ShowResult> expected;
-    for (auto [text, result] : {std::pair{"failed", ShowResult::Failed}, std::pair{"skipped", ShowResult::Skipped},
-                                std::pair{"finished", ShowResult::Finished}, std::pair{"bogus", ShowResult::Finished}}) {
+    for (auto [text, result] :
+         {std::pair{"failed", ShowResult::Failed}, std::pair{"skipped", ShowResult::Skipped},
+          std::pair{"finished", ShowResult::Finished}, std::pair{"bogus", ShowResult::Finished}}) {
         runtime.settings().set("ads.outcome", text);
         showService();
         seconds(5.2f);
         expected.push_back(result);
         EXPECT_EQ(collected(), expected) << text;
     }
-    EXPECT_TRUE(logs.contains("Setting ads.outcome \"bogus\" is not finished, skipped or failed; using finished"));
+    EXPECT_TRUE(
+        logs.contains("Setting ads.outcome \"bogus\" is not finished, skipped or failed; using finished"));
 }
 
 TEST_F(LocalAdNetworkTest, TheSkipButtonEndsTheVideoAtOnce) {
@@ -208,7 +210,8 @@ TEST_F(LocalAdNetworkTest, TheSdkVideoLoadsShowsOnceAndRaisesItsEventsOnItsThrea
     seconds(5.2f);
     network().drainWorkers();
     std::lock_guard<std::mutex> lock(em);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "opening", "started", "rewarded 10 coins", "closed"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"loaded", "opening", "started", "rewarded 10 coins", "closed"}));
     EXPECT_NE(raisedOn, std::this_thread::get_id());
 }
 

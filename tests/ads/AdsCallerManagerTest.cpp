@@ -25,8 +25,9 @@ TEST_F(AdsTest, ASdkVideoWatchedToTheEndPaysExactlyOneHundredWhateverTheSdkRepor
     EXPECT_EQ(watched(), 1);
     EXPECT_FALSE(panelShowing());
     EXPECT_TRUE(logs.contains("HandleRewardBasedVideoRewarded event received for 7.5 coins"));
-    for (const char* line : {"HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
-                             "HandleRewardBasedVideoClosed event received"})
+    for (const char* line :
+         {"HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
+          "HandleRewardBasedVideoClosed event received"})
         EXPECT_EQ(logs.count(LogLevel::Info, line), 1) << line;
 
     // Nothing more arrives later.
@@ -81,12 +82,13 @@ TEST_P(ServiceOutcome, IsBookedAsTheVideoEnded) {
     EXPECT_EQ(state::Menu::videonotshown, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AdsCallerManager, ServiceOutcome,
-    ::testing::Values(ServiceCase{"finished", 105, 1, LogLevel::Info, ""},
-                      ServiceCase{"skipped", 5, 2, LogLevel::Warning, "The player skipped the video - DO NOT REWARD!"},
-                      ServiceCase{"failed", 5, 2, LogLevel::Error, "Video failed to show"}),
-    [](const auto& p) { return std::string(p.param.outcome); });
+INSTANTIATE_TEST_SUITE_P(AdsCallerManager, ServiceOutcome,
+                         ::testing::Values(ServiceCase{"finished", 105, 1, LogLevel::Info, ""},
+                                           ServiceCase{"skipped", 5, 2, LogLevel::Warning,
+                                                       "The player skipped the video - DO NOT REWARD!"},
+                                           ServiceCase{"failed", 5, 2, LogLevel::Error,
+                                                       "Video failed to show"}),
+                         [](const auto& p) { return std::string(p.param.outcome); });
 
 TEST_F(AdsTest, SkipButtonOnAServiceVideoIsASkip) {
     runtime.platform().kind = engine::PlatformKind::Android;
@@ -341,8 +343,10 @@ TEST_P(Identifiers, FollowThePlatformAndTestMode) {
 INSTANTIATE_TEST_SUITE_P(
     AdsCallerManager, Identifiers,
     ::testing::Values(
-        IdentifierCase{engine::PlatformKind::Android, true, "test-android-app", "test-android-unit", "game-android", 1},
-        IdentifierCase{engine::PlatformKind::Android, false, "live-android-app", "live-android-unit", "game-android", 1},
+        IdentifierCase{engine::PlatformKind::Android, true, "test-android-app", "test-android-unit",
+                       "game-android", 1},
+        IdentifierCase{engine::PlatformKind::Android, false, "live-android-app", "live-android-unit",
+                       "game-android", 1},
         IdentifierCase{engine::PlatformKind::Ios, true, "test-ios-app", "test-ios-unit", "game-ios", 1},
         IdentifierCase{engine::PlatformKind::Ios, false, "live-ios-app", "live-ios-unit", "game-ios", 1},
         IdentifierCase{engine::PlatformKind::Desktop, true, "", "", "", 0}),
@@ -353,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdsTest, TheAdRequestCarriesTheTestDevicesAndTargeting) {
     startMenu();
     const adnet::AdRequest& r = video().lastRequest();
-    EXPECT_EQ(r.testDevices, (std::vector<std::string>{adnet::simulatorTestDevice, "0123456789ABCDEF0123456789ABCDEF"}));
+    EXPECT_EQ(r.testDevices,
+              (std::vector<std::string>{adnet::simulatorTestDevice, "0123456789ABCDEF0123456789ABCDEF"}));
     EXPECT_EQ(r.keywords, (std::vector<std::string>{"game"}));
     EXPECT_EQ(r.gender, adnet::Gender::Male);
     EXPECT_EQ(r.birthday, (adnet::Date{1985, 1, 1}));

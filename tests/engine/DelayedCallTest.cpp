@@ -43,9 +43,8 @@ TEST_P(DelayedCallDue, FiresInTheFrameThatReachesItsTime) {
 
 INSTANTIATE_TEST_SUITE_P(FrameLengths, DelayedCallDue,
                          ::testing::Values(DueCase{1.0f / 60.0f, 2.0f}, DueCase{0.02f, 2.0f},
-                                           DueCase{0.02f, 10.0f}, DueCase{0.05f, 3.0f},
-                                           DueCase{0.1f, 1.5f}, DueCase{1.0f / 30.0f, 5.0f},
-                                           DueCase{0.01f, 0.3f}));
+                                           DueCase{0.02f, 10.0f}, DueCase{0.05f, 3.0f}, DueCase{0.1f, 1.5f},
+                                           DueCase{1.0f / 30.0f, 5.0f}, DueCase{0.01f, 0.3f}));
 
 TEST_F(DelayedCalls, PauseWithTheTimeScale) {
     Probe& p = loadOne();

@@ -48,9 +48,50 @@ TEST_F(FrameLoop, RunsItsPhasesInOrder) {
     runtime.time().timeScale = 0.5f;
     // 0.05 s at half speed is 0.025 s of game time: one fixed step, the rest carries over.
     runtime.frame(0.05f);
-    EXPECT_EQ((Journal{"main", "P.start", "input seen", "time set", "P.fixed", "P.update", "P.ping", "routine",
-                       "P.afterUpdate", "draw", "Doomed.destroy", "P.destroy", "Next.create"}),
+    EXPECT_EQ((Journal{"main", "P.start", "input seen", "time set", "P.fixed", "P.update", "P.ping",
+                       "routine", "P.afterUpdate", "draw", "Doomed.destroy", "P.destroy", "Next.create"}),
               journal);
+}
+
+// A hook that switches other components on or off, or destroys them, changes what runs
+// in the rest of the same phase.
+TEST_F(FrameLoop, LaterComponentsSeeChangesMadeEarlierInTheSamePhase) {
+    Probe *off = nullptr, *on = nullptr, *hidden = nullptr, *doomed = nullptr, *copied = nullptr;
+    engine::SceneObject* tmpl = nullptr;
+    int scene = addScene("S", [&](engine::Scene& s) {
+        Probe& boss = probe(object(s, "Boss"));
+        off = &probe(object(s, "Off"));
+        on = &probe(object(s, "On"));
+        hidden = &probe(object(s, "Hidden"));
+        doomed = &probe(object(s, "Doomed"));
+        tmpl = &object(s, "Copy");
+        probe(*tmpl);
+        tmpl->markTemplate();
+        boss.whenUpdated = [&](Probe& self) {
+            if (self.updates != 2) return;
+            off->setEnabled(false);
+            on->setEnabled(true);
+            hidden->object().setActive(false);
+            self.runtime().destroy(doomed->object());
+            copied = self.runtime().copyOf(*tmpl).get<Probe>();
+        };
+    });
+    load(scene);
+    frames(1);
+    on->setEnabled(false);
+    int doomedUpdates = doomed->updates;
+    frames(1);
+    EXPECT_EQ(off->updates, 1);
+    EXPECT_EQ(off->afterUpdates, 1);
+    EXPECT_EQ(on->updates, 2) << "switched back on before its turn";
+    EXPECT_EQ(hidden->updates, 1);
+    EXPECT_EQ(doomedUpdates, 1);
+    EXPECT_EQ(count("Doomed.update"), 1);
+    EXPECT_EQ(copied->updates, 0) << "a new copy waits for its start";
+    frames(1);
+    EXPECT_EQ(copied->updates, 1);
+    EXPECT_EQ(on->updates, 3);
+    EXPECT_EQ(off->updates, 1);
 }
 
 struct TimeCase {

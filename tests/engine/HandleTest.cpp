@@ -10,7 +10,9 @@ namespace {
 
 class Handles : public EngineTest {
 protected:
-    void SetUp() override { load(addScene("S", [](engine::Scene&) {})); }
+    void SetUp() override {
+        load(addScene("S", [](engine::Scene&) {}));
+    }
 };
 
 TEST_F(Handles, ARefToADestroyedObjectOrComponentReadsEmpty) {
@@ -24,9 +26,10 @@ TEST_F(Handles, ARefToADestroyedObjectOrComponentReadsEmpty) {
     EXPECT_EQ(asBase.get(), toComponent.get());
 
     // destroyed inside a frame: gone once the frame ends
-    runtime.activeScene().create("Killer").add<enginetest::Probe>().whenUpdated = [&](enginetest::Probe& self) {
-        if (self.updates == 1) self.runtime().destroy(o);
-    };
+    runtime.activeScene().create("Killer").add<enginetest::Probe>().whenUpdated =
+        [&](enginetest::Probe& self) {
+            if (self.updates == 1) self.runtime().destroy(o);
+        };
     frames(1);
     EXPECT_FALSE(toObject);
     EXPECT_FALSE(toChild);

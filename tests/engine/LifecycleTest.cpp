@@ -1,5 +1,5 @@
-#include "engine/Runtime.h"
 #include "EngineTestKit.h"
+#include "engine/Runtime.h"
 
 using enginetest::EngineTest;
 using enginetest::Marker;
@@ -63,7 +63,8 @@ TEST_F(Lifecycle, ObjectsMadeWhileRunningAreCreatedAtOnceAndStartedBeforeTheirFi
     Probe& spawner = probe(*host, "spawner");
     spawner.whenUpdated = [&](Probe& self) {
         if (self.updates != 1) return;
-        engine::SceneObject& c = self.runtime().copyOf(*tmpl, engine::Vec3(7, 0, 0), engine::Quat(1, 0, 0, 0));
+        engine::SceneObject& c =
+            self.runtime().copyOf(*tmpl, engine::Vec3(7, 0, 0), engine::Quat(1, 0, 0, 0));
         createsAtOnce = c.get<Probe>()->creates;
         Probe& added = probe(*host, "added");
         addedAtOnce = added.creates;

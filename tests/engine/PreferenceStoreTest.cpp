@@ -81,8 +81,8 @@ TEST_F(PreferenceStore, AbsentKeysReadAsZeroOrEmptyAndWritesShowBeforeSaving) {
 }
 
 TEST_F(PreferenceStore, SavedValuesComeBackWithTheirTypesAfterAReopen) {
-    const std::map<std::string, int> ints = {
-        {"Coins", 1000}, {"Zero", 0}, {"Minus", -1}, {"Max", INT_MAX}, {"Min", INT_MIN}, {"Level10", 1}};
+    const std::map<std::string, int> ints = {{"Coins", 1000},  {"Zero", 0},      {"Minus", -1},
+                                             {"Max", INT_MAX}, {"Min", INT_MIN}, {"Level10", 1}};
     const std::map<std::string, std::string> strings = {
         {"Name", "007"},
         {"Empty", ""},
@@ -176,7 +176,8 @@ TEST_F(PreferenceStore, AProcessKilledWhileSavingLeavesOneCommittedState) {
         }
         close(fds[1]);
         int reports = 0, value = 0;
-        while (reports < 10 + 3 * round && read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        while (reports < 10 + 3 * round &&
+               read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
             lastCommitted = value;
             ++reports;
         }
@@ -184,7 +185,8 @@ TEST_F(PreferenceStore, AProcessKilledWhileSavingLeavesOneCommittedState) {
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) lastCommitted = value;
+        while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+            lastCommitted = value;
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with " << WEXITSTATUS(status);
 
@@ -218,7 +220,8 @@ void truncateHalf(const fs::path& f) {
 void foldLog(const fs::path& f) {
     sqlite3* db = nullptr;
     sqlite3_open(f.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
 }
 
@@ -284,7 +287,8 @@ TEST_P(CorruptStore, IsMovedAsideWithALogLineAndTheGameStartsFresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CorruptStore,
-                         ::testing::Values(CorruptCase{"Garbage", writeGarbage}, CorruptCase{"Truncated", truncateHalf},
+                         ::testing::Values(CorruptCase{"Garbage", writeGarbage},
+                                           CorruptCase{"Truncated", truncateHalf},
                                            CorruptCase{"Scribbled", scribbleMiddle},
                                            CorruptCase{"BrokenIndex", scribbleIndex}),
                          [](const auto& tp) { return std::string(tp.param.name); });
@@ -319,25 +323,27 @@ TEST_P(UnusableLocation, ReportsFailureFromSave) {
     EXPECT_TRUE(filesStartingWith("prefs.sqlite.corrupt").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, UnusableLocation,
-    ::testing::Values(BadPlaceCase{"UnderAFile",
-                                   [](const fs::path& d) {
-                                       std::ofstream(d / "plain").put('x');
-                                       return d / "plain" / "prefs.sqlite";
-                                   }},
-                      BadPlaceCase{"IsAFolder",
-                                   [](const fs::path& d) {
-                                       fs::create_directories(d / "prefs.sqlite" / "inside");
-                                       return d / "prefs.sqlite";
-                                   }},
-                      BadPlaceCase{"ReadOnlyFolder",
-                                   [](const fs::path& d) {
-                                       if (geteuid() == 0) return fs::path();
-                                       fs::create_directories(d / "locked");
-                                       fs::permissions(d / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-                                       return d / "locked" / "prefs.sqlite";
-                                   }}),
-    [](const auto& tp) { return std::string(tp.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, UnusableLocation,
+                         ::testing::Values(BadPlaceCase{"UnderAFile",
+                                                        [](const fs::path& d) {
+                                                            std::ofstream(d / "plain").put('x');
+                                                            return d / "plain" / "prefs.sqlite";
+                                                        }},
+                                           BadPlaceCase{"IsAFolder",
+                                                        [](const fs::path& d) {
+                                                            fs::create_directories(d / "prefs.sqlite" /
+                                                                                   "inside");
+                                                            return d / "prefs.sqlite";
+                                                        }},
+                                           BadPlaceCase{"ReadOnlyFolder",
+                                                        [](const fs::path& d) {
+                                                            if (geteuid() == 0) return fs::path();
+                                                            fs::create_directories(d / "locked");
+                                                            fs::permissions(d / "locked",
+                                                                            fs::perms::owner_read |
+                                                                                fs::perms::owner_exec);
+                                                            return d / "locked" / "prefs.sqlite";
+                                                        }}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 class Linker : public engine::ComponentOf<Linker> {
 public:
     static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Linker>("Linker", {{"clicked", &Linker::clicked}});
+        static const engine::ComponentType t =
+            engine::makeType<Linker>("Linker", {{"clicked", &Linker::clicked}});
         return t;
     }
     engine::Ref<engine::SceneObject> body;

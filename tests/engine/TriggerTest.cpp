@@ -108,26 +108,28 @@ TEST_P(TriggerEnd, AGoneColliderEndsItsOverlapWithoutAnExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerEnd,
-    ::testing::Values(
-        EndCase{"disabled collider",
-                [](Triggers&, engine::Runtime&, engine::SceneObject&, engine::BoxCollider& b, engine::BoxCollider&) {
-                    b.setEnabled(false);
-                },
-                [](engine::SceneObject&, engine::BoxCollider& b, engine::BoxCollider&) { b.setEnabled(true); }},
-        EndCase{"disabled gate",
-                [](Triggers&, engine::Runtime&, engine::SceneObject&, engine::BoxCollider&, engine::BoxCollider& g) {
-                    g.setEnabled(false);
-                },
-                [](engine::SceneObject&, engine::BoxCollider&, engine::BoxCollider& g) { g.setEnabled(true); }},
-        EndCase{"deactivated object",
-                [](Triggers&, engine::Runtime&, engine::SceneObject& o, engine::BoxCollider&, engine::BoxCollider&) {
-                    o.setActive(false);
-                },
-                [](engine::SceneObject& o, engine::BoxCollider&, engine::BoxCollider&) { o.setActive(true); }},
-        EndCase{"destroyed object",
-                [](Triggers&, engine::Runtime& rt, engine::SceneObject& o, engine::BoxCollider&,
-                   engine::BoxCollider&) { rt.destroy(o); },
-                nullptr}),
+    ::testing::Values(EndCase{"disabled collider",
+                              [](Triggers&, engine::Runtime&, engine::SceneObject&, engine::BoxCollider& b,
+                                 engine::BoxCollider&) { b.setEnabled(false); },
+                              [](engine::SceneObject&, engine::BoxCollider& b, engine::BoxCollider&) {
+                                  b.setEnabled(true);
+                              }},
+                      EndCase{"disabled gate",
+                              [](Triggers&, engine::Runtime&, engine::SceneObject&, engine::BoxCollider&,
+                                 engine::BoxCollider& g) { g.setEnabled(false); },
+                              [](engine::SceneObject&, engine::BoxCollider&, engine::BoxCollider& g) {
+                                  g.setEnabled(true);
+                              }},
+                      EndCase{"deactivated object",
+                              [](Triggers&, engine::Runtime&, engine::SceneObject& o, engine::BoxCollider&,
+                                 engine::BoxCollider&) { o.setActive(false); },
+                              [](engine::SceneObject& o, engine::BoxCollider&, engine::BoxCollider&) {
+                                  o.setActive(true);
+                              }},
+                      EndCase{"destroyed object",
+                              [](Triggers&, engine::Runtime& rt, engine::SceneObject& o, engine::BoxCollider&,
+                                 engine::BoxCollider&) { rt.destroy(o); },
+                              nullptr}),
     [](const auto& tp) {
         std::string n = tp.param.name;
         for (char& ch : n)
@@ -141,11 +143,11 @@ TEST_F(Triggers, PairsThatCannotMeetAreSkipped) {
         bool events;
     };
     const Case cases[] = {
-        {true, false, true, false, false},    // static trigger, static trigger
-        {true, false, false, false, false},   // static trigger, static wall
-        {false, true, false, true, false},    // two solid movers: physics, not triggers
-        {true, true, false, true, true},      // a moving trigger on a mover
-        {false, false, true, true, true},     // a moving trigger through a static wall
+        {true, false, true, false, false},   // static trigger, static trigger
+        {true, false, false, false, false},  // static trigger, static wall
+        {false, true, false, true, false},   // two solid movers: physics, not triggers
+        {true, true, false, true, true},     // a moving trigger on a mover
+        {false, false, true, true, true},    // a moving trigger through a static wall
     };
     int i = 0;
     for (const Case& c : cases) {

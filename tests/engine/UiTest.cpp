@@ -11,10 +11,13 @@ namespace {
 
 class Ui : public EngineTest {
 protected:
-    void SetUp() override { load(addScene("Menu", [](engine::Scene&) {})); }
+    void SetUp() override {
+        load(addScene("Menu", [](engine::Scene&) {}));
+    }
 
     engine::UiRect& widget(const std::string& name, engine::SceneObject* parent, engine::Vec2 anchorMin,
-                           engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size, engine::Vec2 position) {
+                           engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size,
+                           engine::Vec2 position) {
         engine::SceneObject& o = runtime.activeScene().create(name, parent);
         auto& r = o.add<engine::UiRect>();
         r.anchorMin = anchorMin;
@@ -78,7 +81,7 @@ TEST_F(Ui, HitTestingFindsTheTopmostActiveButton) {
         engine::Button* hit;
     };
     const Case cases[] = {
-        {Vec2(500, 300), &back},  {Vec2(700, 360), &front}, {Vec2(650, 311), &front},
+        {Vec2(500, 300), &back},   {Vec2(700, 360), &front},  {Vec2(650, 311), &front},
         {Vec2(490, 210), &nested}, {Vec2(100, 100), nullptr}, {Vec2(841, 360), nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::hitTest(runtime, c.at), c.hit) << c.at.x << "," << c.at.y;

@@ -65,7 +65,8 @@ protected:
 
     // The last claim as a previous run of the app left it.
     void storeClaim(int day, double hoursAgo) {
-        LocalDateTime at{floor<Ticks>(now.utc) - duration_cast<Ticks>(duration<double, std::ratio<3600>>(hoursAgo)), 120};
+        LocalDateTime at{
+            floor<Ticks>(now.utc) - duration_cast<Ticks>(duration<double, std::ratio<3600>>(hoursAgo)), 120};
         runtime.prefs().setInt(state::keys::LastReward, day);
         runtime.prefs().setString(state::keys::LastRewardTime, frontend::formatRoundTrip(at));
     }
@@ -257,7 +258,8 @@ TEST_F(DailyTest, AnUnreadableClaimTimeStartsTheCycleAgain) {
     ASSERT_EQ(logs.lines().size() > 0, true);
     bool named = false;
     for (const auto& l : logs.lines())
-        if (l.level == LogLevel::Error && l.text.find("\"14/05/2024 20:00:00\"") != std::string::npos) named = true;
+        if (l.level == LogLevel::Error && l.text.find("\"14/05/2024 20:00:00\"") != std::string::npos)
+            named = true;
     EXPECT_TRUE(named);
     EXPECT_FALSE(tiles()[1]->isClaimed);
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "VehicleFixture.h"
 #include "engine/Ui.h"
 #include "minimap/MiniMap.h"
 #include "vehicle/RaceCamera.h"
-#include "VehicleFixture.h"
 
 using namespace vehicle_tests;
 using engine::Vec3;
@@ -134,10 +134,11 @@ TEST_F(MiniMapTest, TurnsWithTheTargetAndDropsTrucksThatAreGone) {
     EXPECT_NEAR(dotAt(*b).x, -40.0f, 1.0f);
     EXPECT_NEAR(dotAt(*b).y, 0.0f, 1.0f);
 
+    engine::Ref<engine::SceneObject> gone = b;
     runtime.destroy(*b);
-    frames(1);
-    frames(1);
+    frames(2);
     EXPECT_EQ(map->truckDotCount(), 1);
-    map->target = b;  // gone: the map stays where it is without a crash
+    EXPECT_FALSE(gone);
+    map->target = gone;  // an empty target: the map stays where it is without a crash
     frames(1);
 }

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "VehicleFixture.h"
 #include "engine/Ui.h"
 #include "vehicle/TouchPedal.h"
 #include "vehicle/TruckBody.h"
-#include "VehicleFixture.h"
 
 using namespace vehicle_tests;
 using engine::Vec3;
@@ -155,10 +155,10 @@ TEST_F(DrivingTest, SteeringRightTurnsTowardTheTrucksRightAndCorneringKeepsItUpr
 
 struct InputCase {
     const char* name;
-    const char* key;   // keyboard key held, or null
-    int pedal;         // 0 none, 1 gas, 2 brake, 3 left+gas, 4 right+gas
-    float forward;     // sign of the travel along +z after 3 s
-    float side;        // sign of x after 3 s, 0 when straight
+    const char* key;  // keyboard key held, or null
+    int pedal;        // 0 none, 1 gas, 2 brake, 3 left+gas, 4 right+gas
+    float forward;    // sign of the travel along +z after 3 s
+    float side;       // sign of x after 3 s, 0 when straight
 };
 
 class InputTest : public DrivingTest, public testing::WithParamInterface<InputCase> {};
@@ -243,7 +243,7 @@ TEST_F(DrivingTest, MovingTheObjectTeleportsTheBodyAndKeepsItsVelocity) {
     // the body keeps its world velocity (still along +z), as the checkpoint reset expects
     EXPECT_NEAR(t.velocity().z, before, 1.5f);
 
-    seconds(6.0f);  // the tyres stop the sideways slide
+    seconds(6.0f);                                                  // the tyres stop the sideways slide
     EXPECT_LT(flatDistance(t.object().position(), target), 25.0f);  // not snapped back
     EXPECT_NEAR(t.object().position().x, target.x, 3.0f);
     EXPECT_NEAR(t.speed(), 0.0f, 0.5f);

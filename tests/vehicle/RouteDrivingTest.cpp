@@ -51,7 +51,7 @@ protected:
 };
 
 struct LapCase {
-    const char* file;
+    std::string file;
     bool autopilot;
 };
 
@@ -62,13 +62,14 @@ TEST_P(WholeLapTest, DrivesAWholeLapPassingEveryWaypointInOrder) {
     trackWorld(c.file);
     auto& t = truckAt("Driver", track.gridSlots()[0]);
     PassLog log;
+    RouteFollower* follower = nullptr;
     if (c.autopilot) {
         t.autopilot = true;
-        log.hook(t.autopilotFollower(), routeSize());
+        follower = &t.autopilotFollower();
     } else {
-        auto& ai = t.object().add<AIDriver>();
-        log.hook(ai.follower(), routeSize());
+        follower = &t.object().add<AIDriver>().follower();
     }
+    log.hook(*follower, routeSize());
     float slowest = track.length() / 7.0f + 10.0f;
     float took = lap({&log}, slowest + 30.0f);
     EXPECT_GE(log.count, routeSize() + 1) << c.file;
@@ -77,15 +78,22 @@ TEST_P(WholeLapTest, DrivesAWholeLapPassingEveryWaypointInOrder) {
     EXPECT_GT(took, track.length() / t.topSpeed);
     if (c.autopilot) {
         EXPECT_EQ(t.get<AIDriver>(), nullptr);
-        EXPECT_EQ(t.autopilotFollower().respawns(), 0);
     }
+    EXPECT_EQ(follower->respawns(), 0);  // alone on the road it never needs rescuing
+    RecordProperty("lapSeconds", std::to_string(took));
     EXPECT_GT(t.object().up().y, 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, WholeLapTest,
-                         testing::Values(LapCase{"tutorial.json", false}, LapCase{"level1.json", false},
-                                         LapCase{"level5.json", false}, LapCase{"level10.json", false},
-                                         LapCase{"tutorial.json", true}, LapCase{"level10.json", true}),
+std::vector<LapCase> lapCases() {
+    std::vector<LapCase> cases;
+    for (int scene = 1; scene <= 11; ++scene)
+        cases.push_back({vehicle::TrackData::fileForScene(scene), false});
+    cases.push_back({"tutorial.json", true});
+    cases.push_back({"level10.json", true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, WholeLapTest, testing::ValuesIn(lapCases()),
                          [](const testing::TestParamInfo<LapCase>& p) {
                              std::string n = p.param.file;
                              n = n.substr(0, n.find('.'));

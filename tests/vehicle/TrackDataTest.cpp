@@ -3,10 +3,10 @@
 #include <fstream>
 #include <set>
 
+#include "VehicleFixture.h"
 #include "support/TestRuntime.h"
 #include "vehicle/Track.h"
 #include "vehicle/TruckCatalog.h"
-#include "VehicleFixture.h"
 
 using namespace vehicle_tests;
 using engine::Vec3;
@@ -112,7 +112,8 @@ TEST(TrackData, GeometryLinesUpWithTheRoad) {
             EXPECT_LT(behind, -6.0f);
             EXPECT_GT(behind, glm::dot(layout.before.position - layout.checkpoints[0].position, startDir));
             EXPECT_LT(distanceToCentre(t, grid[i].position), 0.5f * t.roadWidth - 2.0f);
-            for (std::size_t j = 0; j < i; ++j) EXPECT_GT(flatDistance(grid[i].position, grid[j].position), 5.0f);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GT(flatDistance(grid[i].position, grid[j].position), 5.0f);
         }
 
         // barriers stand beside the road on both sides, never on it
@@ -161,16 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "roadWidth: must be a number"},
         BadTrack{"negative width", goodTrack("\"roadWidth\": 12", "\"roadWidth\": -3"),
                  "roadWidth: must be greater than 0"},
-        BadTrack{"too few points",
-                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
-                           "[[100, 0], [0, 60], [-100, 0]]"),
-                 "points: a closed track needs at least 4 points"},
+        BadTrack{
+            "too few points",
+            goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                      "[[100, 0], [0, 60], [-100, 0]]"),
+            "points: a closed track needs at least 4 points"},
         BadTrack{"bad point", goodTrack("[0, 60]", "[0, \"north\"]"), "points[2]: must be [x, z]"},
         BadTrack{"not JSON", "{\n  \"name\": \"Oops\",\n  \"lap\": tru\n}", "line 3"},
         BadTrack{"not an object", "[1, 2, 3]", "must be a JSON object"},
         BadTrack{"opponent skill type", goodTrack("\"skill\": 0.8", "\"skill\": \"good\""),
                  "opponents[0].skill: must be a number"},
-        BadTrack{"opponent truck range", goodTrack("\"truck\": 1", "\"truck\": 9"), "opponents[0].truck: must be 0 to 6"},
+        BadTrack{"opponent truck range", goodTrack("\"truck\": 1", "\"truck\": 9"),
+                 "opponents[0].truck: must be 0 to 6"},
         BadTrack{"lap not a bool", goodTrack("\"lap\": true", "\"lap\": 1"), "lap: must be true or false"},
         BadTrack{"nitro past the end", goodTrack("\"nitro\": [100]", "\"nitro\": [100, 5000]"),
                  "nitro[1]: 5000 m is beyond the end"},
@@ -178,15 +181,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "clap[0].length: missing"},
         BadTrack{"bad colour", goodTrack("\"sky\": [0.5, 0.7, 0.9]", "\"sky\": [0.5, 7, 0.9]"),
                  "look.sky: colour parts"},
-        BadTrack{"bend too tight",
-                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
-                           "[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [90, -8]]"),
-                 "is too tight"},
-        BadTrack{"road runs into itself",
-                 goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
-                           "[[200, 0], [100, 60], [0, 8], [-100, 60], [-200, 0], [-100, -60], [0, -8], [100, -60]]"),
-                 "comes too close to itself"},
-        BadTrack{"reward type", goodTrack("\"reward\": 200", "\"reward\": 2.5"), "reward: must be a whole number"}),
+        BadTrack{
+            "bend too tight",
+            goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                      "[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [90, -8]]"),
+            "is too tight"},
+        BadTrack{
+            "road runs into itself",
+            goodTrack(
+                "[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                "[[200, 0], [100, 60], [0, 8], [-100, 60], [-200, 0], [-100, -60], [0, -8], [100, -60]]"),
+            "comes too close to itself"},
+        BadTrack{"reward type", goodTrack("\"reward\": 200", "\"reward\": 2.5"),
+                 "reward: must be a whole number"}),
     [](const testing::TestParamInfo<BadTrack>& p) {
         std::string n = p.param.what;
         for (char& ch : n)

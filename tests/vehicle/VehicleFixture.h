@@ -13,7 +13,9 @@
 
 namespace vehicle_tests {
 
-inline std::string assetPath(const std::string& name) { return std::string(DUSTLINE_ASSETS_DIR) + "/" + name; }
+inline std::string assetPath(const std::string& name) {
+    return std::string(DUSTLINE_ASSETS_DIR) + "/" + name;
+}
 
 inline float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     engine::Vec3 d = a - b;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/App.h"
+#include "app/ScriptRunner.h"
+#include "state/CrossScene.h"
+#include "support/TestRuntime.h"
+
+namespace e2e {
+
+// The whole game on a fresh data folder, headless, as `dustline --headless` runs it.
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        engine::log::setQuiet(true);
+        state::resetStatics();
+        options.headless = true;
+        options.assetsDir = DUSTLINE_ASSETS;
+        options.dataDir = dir.path();
+    }
+    std::unique_ptr<app::App> start() {
+        auto game = std::make_unique<app::App>(options);
+        EXPECT_EQ(game->startError(), "");
+        return game;
+    }
+    // Runs script lines; returns "" or the "FILE:LINE: reason" of the first bad line.
+    std::string script(app::App& game, const std::string& text) {
+        auto file = dir / "script.txt";
+        std::ofstream(file) << text;
+        app::ScriptRunner runner(game, nullptr);
+        std::string error;
+        runner.runFile(file, error);
+        return error;
+    }
+    // Frames until `done` holds or `seconds` of game time have passed; false on time-out.
+    template <class Done>
+    bool runUntil(app::App& game, float seconds, Done done) {
+        int frames = static_cast<int>(seconds / app::App::headlessFrame);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            game.runtime().frame(app::App::headlessFrame);
+        }
+        return done();
+    }
+
+    testing_support::TempDir dir;
+    app::AppOptions options;
+};
+
+}  // namespace e2e

@@ -1,0 +1,99 @@
+#include "GameFixture.h"
+
+#include "engine/Ui.h"
+#include "race/GamePlay.h"
+#include "race/LapCounter.h"
+
+namespace e2e {
+namespace {
+
+bool active(app::App& game, const std::string& path) {
+    auto* o = game.runtime().findByName(path);
+    return o && o->activeInHierarchy();
+}
+
+std::string text(app::App& game, const std::string& name) {
+    auto* o = game.runtime().findByName(name, true);
+    auto* l = o ? o->get<engine::TextLabel>() : nullptr;
+    return l ? l->text : "<none>";
+}
+
+TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
+    auto game = start();
+    engine::Runtime& rt = game->runtime();
+    ASSERT_EQ(script(*game, "frames 2\n"), "");
+    EXPECT_TRUE(active(*game, "Canvas/Name"));
+    EXPECT_FALSE(active(*game, "Canvas/menu"));
+    EXPECT_EQ(rt.prefs().getInt("Coins"), 1000);  // the garage's first start
+
+    ASSERT_EQ(script(*game, "type Ada\nclick GetInput\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.1\n"), "");
+    EXPECT_EQ(rt.prefs().getString("Name"), "Ada");
+    EXPECT_EQ(rt.prefs().getInt("User"), 1);
+    ASSERT_EQ(rt.activeScene().buildIndex(), 11) << "the tutorial comes first";
+
+    ASSERT_EQ(script(*game, "click nextlevel\nwait 3.1\n"), "");
+    ASSERT_EQ(rt.activeScene().name(), "Level1");
+    EXPECT_EQ(rt.prefs().getInt("T"), 1);
+    auto* player = rt.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name, "Ada");
+
+    ASSERT_EQ(script(*game, "autodrive on\n"), "");
+    ASSERT_TRUE(runUntil(*game, 400.0f, [] { return state::GamePlay::RaceFinished; })) << "the player never finished";
+    game->runtime().frame(app::App::headlessFrame);
+
+    int place = -1;
+    for (int row = 0; row < 5; ++row)
+        if (text(*game, "FinishPlayerNameText" + std::to_string(row)) == "Ada") place = row;
+    ASSERT_GE(place, 0) << "the player is on the finish board";
+    bool cleared = place < 3;
+    EXPECT_EQ(rt.prefs().getInt("Level1"), cleared ? 1 : 0);
+    EXPECT_EQ(rt.prefs().getInt("Coins"), cleared ? 1000 + 200 : 1000);
+    EXPECT_TRUE(active(*game, "Canvas/Results"));
+
+    ASSERT_EQ(script(*game, "wait 4\nclick continuegame\nframes 2\n"), "");
+    EXPECT_EQ(rt.activeScene().buildIndex(), 0);
+    EXPECT_TRUE(active(*game, "Canvas/menu/truckselection"));
+    EXPECT_FALSE(active(*game, "Canvas/menu/Menuscreen"));
+    EXPECT_FALSE(active(*game, "Canvas/Name"));
+    game->shutdown();
+
+    // a second start of the app skips the name panel and keeps the booking
+    state::resetStatics();
+    auto again = start();
+    ASSERT_EQ(script(*again, "frames 2\n"), "");
+    EXPECT_FALSE(active(*again, "Canvas/Name"));
+    EXPECT_TRUE(active(*again, "Canvas/menu/Menuscreen"));
+    EXPECT_EQ(again->runtime().prefs().getString("Name"), "Ada");
+    EXPECT_EQ(again->runtime().prefs().getInt("Level1"), cleared ? 1 : 0);
+    EXPECT_EQ(again->runtime().prefs().getInt("T"), 1);
+}
+
+TEST_F(GameTest, TheMenuSellsTrucksAndThePausedRaceStandsStill) {
+    auto game = start();
+    engine::Runtime& rt = game->runtime();
+    rt.prefs().setInt("T", 1);
+    ASSERT_EQ(script(*game, "frames 2\ntype Bo\nclick GetInput\nclick PlayButton\nclick RightPress\n"), "");
+    EXPECT_TRUE(active(*game, "buybtn1"));
+    EXPECT_FALSE(active(*game, "nextbtn"));
+    rt.prefs().setInt("Coins", 100000);
+    ASSERT_EQ(script(*game, "click buybtn1\nframes 1\n"), "");
+    EXPECT_EQ(rt.prefs().getInt("Truck1"), 1);
+    EXPECT_TRUE(active(*game, "nextbtn"));
+
+    ASSERT_EQ(script(*game, "click nextbtn\nclick nextlevel\nwait 3.1\nwait 6\nclick pause\n"), "");
+    ASSERT_EQ(rt.activeScene().name(), "Level1");
+    EXPECT_TRUE(active(*game, "Canvas/pauseScreen"));
+    auto* player = rt.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    engine::Vec3 before = player->position();
+    ASSERT_EQ(script(*game, "key down Up\nwait 2\n"), "");
+    EXPECT_EQ(player->position(), before);
+    EXPECT_EQ(rt.time().timeScale, 0.0f);
+    EXPECT_EQ(rt.audio().volume, 0.0f);
+    ASSERT_EQ(script(*game, "click Resume\nwait 2\nkey up Up\n"), "");
+    EXPECT_GT(glm::length(player->position() - before), 5.0f) << "the gas key drives the truck";
+}
+
+}  // namespace
+}  // namespace e2e
