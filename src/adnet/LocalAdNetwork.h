@@ -58,6 +58,10 @@ public:
     int serviceInitCount() const { return serviceInits_; }
     int serviceShowCount() const { return serviceShows_; }
 
+    // Everything raised during a frame reaches the frame loop's queue before the next frame,
+    // still from the network's threads: headless runs and scripts see each answer one frame
+    // later, every run alike, however fast the frames go.
+    void onAfterUpdate() override { drainWorkers(); }
     void onDestroy() override { worker_.stop(); }
 
 protected:

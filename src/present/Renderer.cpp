@@ -122,7 +122,7 @@ GLint loc(unsigned program, const char* name) { return glGetUniformLocation(prog
 // Where a particle of a playing system is at `time`: each one rises and drifts back from
 // the emitter over a short life, from a fixed seed, so frames are reproducible.
 float seedOf(int i, int k) {
-    auto h = static_cast<std::uint32_t>(i * 73856093) ^ static_cast<std::uint32_t>(k * 19349663);
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(k) * 19349663u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>(h & 0xFFFF) / 65535.0f;
 }

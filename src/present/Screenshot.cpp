@@ -22,16 +22,12 @@ struct Offscreen {
     std::unique_ptr<Renderer> renderer;
     std::string error;
     bool tried = false;
-    ~Offscreen() {
-        if (gl.context) SDL_GL_MakeCurrent(gl.window, gl.context);
-        renderer.reset();
-        destroyGlWindow(gl);
-    }
 };
 
+// Kept until the process ends, for the same reason as the video subsystem below.
 Offscreen& offscreen() {
-    static Offscreen o;
-    return o;
+    static Offscreen* o = new Offscreen;
+    return *o;
 }
 
 bool tryWindow(const char* title, int width, int height, bool hidden, GlWindow& out, std::string& error) {
@@ -72,10 +68,11 @@ bool createGlWindow(const char* title, int width, int height, bool hidden, GlWin
     return false;
 }
 
+// SDL's video stays up until the process ends: shutting it down unloads the GL driver,
+// and what the driver keeps for itself then shows up as leaks nobody can name.
 void destroyGlWindow(GlWindow& w) {
     if (w.context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(w.context));
     if (w.window) SDL_DestroyWindow(w.window);
-    if (w.window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     w = GlWindow{};
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/Menu.h"
 #include "frontend/VehiclesSelection.h"
 #include "scenes/DailyPanel.h"
+#include "scenes/GarageScreen.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
 
@@ -24,8 +25,6 @@ namespace colour = ui::colour;
 
 namespace {
 
-constexpr int garageTrucks = VehiclesSelection::truckCount;
-
 struct Screens {
     engine::SceneObject* canvas;
     engine::SceneObject* menuRoot;
@@ -36,10 +35,14 @@ struct Screens {
     engine::SceneObject* daily;
 };
 
+}  // namespace
+
 engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
     ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
     return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
 }
+
+namespace {
 
 engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor,
                             Vec2 pos, Vec2 size, const std::string& text, Menu& menu,
@@ -59,7 +62,7 @@ void buildShowroom(engine::Scene& s, VehiclesSelection& garage) {
     floor.local.position = {0, -0.1f, 0};
 
     auto& showroom = s.create("Showroom");
-    for (int k = 0; k < garageTrucks; ++k) {
+    for (int k = 0; k < VehiclesSelection::truckCount; ++k) {
         auto& truck = s.create("GarageTruck" + std::to_string(k), &showroom);
         buildTruckModel(s, truck, k);
         garage.Vehicles.push_back(&truck);
@@ -195,132 +198,6 @@ void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
     ui::navigate(back, l, *sc.trucks);
 }
 
-void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k, bool wheels) {
-    std::string n = std::to_string(k);
-    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {30, 0}, {300, 470})
-                  .object();
-    ui::label(s, &p, "Title", ui::top, {0, 15}, {280, 40}, wheels ? "Wheel paint" : "Body paint", 28);
-    for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
-        engine::Vec4 col = wheels ? wheelPaint(c) : bodyPaint(c);
-        auto& b = ui::button(s, &p, (wheels ? "VehicleColorGetWheel" : "VehicleColorGet") + std::to_string(c),
-                             ui::top, {0, 60.0f + 64.0f * static_cast<float>(c - 1)}, {240, 54}, "", col);
-        if (wheels) b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGetWheel(c); });
-        else b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGet(c); });
-    }
-    auto& close = ui::button(s, &p, wheels ? "CloseColorPanelwheel" : "CloseColorPanel", ui::bottom, {0, -20},
-                             {240, 56}, "Done", colour::buttonGrey);
-    close.onClick.bind(garage, wheels ? &VehiclesSelection::CloseColorPanelwheel : &VehiclesSelection::CloseColorPanel);
-    (wheels ? garage.PanelsColorwheel : garage.PanelsColor).push_back(&p);
-}
-
-void buildGarage(engine::Scene& s, Screens& sc, VehiclesSelection& garage, const std::vector<TruckCard>& trucks) {
-    auto& g = *sc.garage;
-    g.setActive(false);
-    ui::label(s, &g, "Title", ui::top, {0, 20}, {600, 60}, "GARAGE", 44);
-    garage.Coins.push_back(&coinLabel(s, g));
-
-    auto& left = ui::button(s, &g, "Leftvehicle", ui::left, {40, 60}, {90, 90}, "<");
-    left.onClick.bind(garage, &VehiclesSelection::Leftvehicle);
-    auto& right = ui::button(s, &g, "RightVehicle", ui::right, {-40, 60}, {90, 90}, ">");
-    right.onClick.bind(garage, &VehiclesSelection::RightVehicle);
-    garage.ButtonsLeftRight = {&left.object(), &right.object()};
-
-    for (int k = 0; k < garageTrucks; ++k) {
-        const TruckCard card = k < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(k)] : TruckCard{};
-        auto& data = ui::panel(s, &g, "VehiclesData" + std::to_string(k), ui::topLeft, {30, 100}, {340, 250}).object();
-        ui::label(s, &data, "TruckName", ui::top, {0, 12}, {320, 40}, card.name, 32);
-        const std::pair<const char*, float> stats[] = {
-            {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
-        float y = 60;
-        auto* list = garage.statBars(k);
-        for (const auto& [what, value] : stats) {
-            ui::label(s, &data, what, ui::topLeft, {15, y}, {310, 26}, what, 22).align = engine::TextAlign::Left;
-            ui::panel(s, &data, std::string(what) + "Back", ui::topLeft, {15, y + 28}, {310, 18}, {1, 1, 1, 0.15f});
-            auto& bar = ui::panel(s, &data, std::string(what) + "Bar", ui::topLeft, {15, y + 28}, {310, 18},
-                                  colour::button);
-            bar.fillAmount = value * 0.8f;
-            if (list) list->push_back(&bar);
-            y += 60;
-        }
-        garage.VehiclesData.push_back(&data);
-    }
-
-    auto& buy = ui::button(s, &g, "PurchasedVehicles", ui::bottom, {0, -110}, {300, 70}, "Buy truck", colour::buttonGreen);
-    buy.onClick.bind(garage, &VehiclesSelection::PurchasedVehicles);
-    garage.PurchasedImages.push_back(buy.object().get<engine::Image>());
-    buy.object().child("Text")->add<ui::ShowWith>().source = buy.object().get<engine::Image>();
-    garage.PurhcasedAmounttext = &ui::label(s, &g, "PurhcasedAmounttext", ui::bottom, {0, -185}, {300, 40}, "", 28,
-                                            colour::gold);
-    auto& upgrade = ui::button(s, &g, "UpgradeVehicleSpeed", ui::bottomRight, {-40, -110}, {300, 70}, "Upgrade speed",
-                               colour::buttonBlue);
-    upgrade.onClick.bind(garage, &VehiclesSelection::UpgradeVehicleSpeed);
-    garage.UpgradeImages.push_back(upgrade.object().get<engine::Image>());
-    upgrade.object().child("Text")->add<ui::ShowWith>().source = upgrade.object().get<engine::Image>();
-    garage.UpgradeAmounttext = &ui::label(s, &g, "UpgradeAmounttext", ui::bottomRight, {-40, -185}, {300, 40}, "", 28,
-                                          colour::gold);
-
-    auto& wheelPaintBtn = ui::button(s, &g, "WheelPaint", ui::topRight, {-30, 90}, {220, 60}, "Paint wheels");
-    wheelPaintBtn.onClick.bindFn(garage, [](VehiclesSelection& v) {
-        v.UpgradeVehicle(VehiclesSelection::wheelView);
-        v.ColorPanelClickWheel();
-    });
-    auto& bodyPaintBtn = ui::button(s, &g, "BodyPaint", ui::topRight, {-30, 160}, {220, 60}, "Paint body");
-    bodyPaintBtn.onClick.bindFn(garage, [](VehiclesSelection& v) {
-        v.UpgradeVehicle(VehiclesSelection::bodyView);
-        v.ColorPanelClick();
-    });
-    for (int k = 0; k < garageTrucks; ++k) {
-        buildPaintPanel(s, g, garage, k, false);
-        buildPaintPanel(s, g, garage, k, true);
-    }
-    auto priceTag = [&](bool wheels) {
-        std::string suffix = wheels ? "wheel" : "";
-        auto& back = ui::panel(s, &g, "PurchaseBack" + suffix, ui::bottom, {0, -110}, {300, 130}, {0, 0, 0, 0.6f});
-        auto& coin = ui::panel(s, &g, "CoinImage" + suffix, ui::bottom, {-110, -175}, {40, 40}, colour::gold);
-        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::bottom, {20, -175}, {200, 40}, "", 28,
-                                 colour::gold);
-        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::bottom, {0, -115}, {260, 56},
-                             "Buy colour", colour::buttonGreen);
-        b.object().child("Text")->add<ui::ShowWith>().source = b.object().get<engine::Image>();
-        b.onClick.bind(garage, wheels ? &VehiclesSelection::PurchaseColorwheel : &VehiclesSelection::PurchaseColor);
-        if (wheels) {
-            garage.PurchaseBackwheel = &back;
-            garage.CoinImagewheel = &coin;
-            garage.AmountOfColorTextwheel = &amount;
-            garage.BuyButtonColorwheel = &b.object();
-        } else {
-            garage.PurchaseBack = &back;
-            garage.CoinImage = &coin;
-            garage.AmountOfColorText = &amount;
-            garage.BuyButtonColor = &b.object();
-        }
-    };
-    priceTag(false);
-    priceTag(true);
-
-    auto& done = ui::button(s, &g, "GoButtonOfVehicleSelection", ui::bottomLeft, {40, -30}, {220, 70}, "Done",
-                            colour::buttonGreen);
-    ui::navigate(done, g, *sc.main);
-    garage.GoButtonOfVehicleSelection = &done;
-    auto& back = ui::button(s, &g, "BackButton", ui::bottomRight, {-40, -30}, {200, 64}, "Back", colour::buttonGrey);
-    back.onClick.bindFn(garage, [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
-    ui::navigate(back, g, *sc.main);
-
-    auto dialog = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {
-        auto& d = ui::panel(s, sc.canvas, name, ui::centre, {0, 0}, {560, 160}, colour::dialog).object();
-        ui::label(s, &d, "Text", ui::centre, {0, 0}, {540, 60}, text, 32);
-        d.setActive(false);
-        return d;
-    };
-    garage.NotEnoughCoins = &dialog("NotEnoughCoins", "Not enough coins!");
-    garage.purchasetobuycolors = &dialog("purchasetobuycolors", "Buy this truck first");
-    garage.ButtonSound = "click";
-    garage.backButtonSound = "back";
-    garage.purchaseButtonSound = "purchase";
-    garage.upgradeButtonSound = "upgrade";
-    garage.equipButtonSound = "equip";
-}
-
 }  // namespace
 
 void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, const std::vector<LevelCard>& levels) {
@@ -360,7 +237,7 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, cons
     buildMainScreen(s, sc, menu);
     buildTruckList(s, sc, menu, trucks);
     buildLevelList(s, sc, menu, levels);
-    buildGarage(s, sc, garage, trucks);
+    buildGarageScreen(s, *sc.canvas, *sc.garage, *sc.main, garage, trucks);
     buildDailyPanel(s, *sc.daily, *sc.main);
 
     auto notice = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {

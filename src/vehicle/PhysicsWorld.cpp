@@ -23,6 +23,8 @@ struct BulletWorld {
     std::vector<std::unique_ptr<btRigidBody>> boxes;
 
     explicit BulletWorld(float groundHeight) {
+        // the barriers never move: their bounds are computed once, not every step
+        world.setForceUpdateAllAabbs(false);
         btTransform t;
         t.setIdentity();
         t.setOrigin(btVector3(0, groundHeight, 0));

@@ -203,6 +203,21 @@ TEST_F(AdsTest, EventsFromTheWorkerThreadTouchTheStoreOnlyInAFrame) {
     EXPECT_EQ(watched(), 1);
 }
 
+TEST_F(AdsTest, TheOutcomeIsBookedInTheVeryNextFrameHoweverFastFramesRun) {
+    for (auto kind : {engine::PlatformKind::Desktop, engine::PlatformKind::Android}) {
+        runtime.platform().kind = kind;
+        runtime.settings().set("ads.sdkHasVideo", kind == engine::PlatformKind::Android ? "false" : "true");
+        runtime.prefs().setInt(state::keys::Coins, 0);
+        load(menu);
+        frames(2);
+        AdsCallerManager::Instance(runtime)->RewardedAdShowMultiple();
+        playUntilThePanelCloses();
+        EXPECT_EQ(coins(), 0);
+        runtime.frame(testing_support::kFrame);
+        EXPECT_EQ(coins(), 100) << engine::platformName(kind);
+    }
+}
+
 TEST_F(AdsTest, AServiceResultWaitsForTheFrameLoopToo) {
     runtime.platform().kind = engine::PlatformKind::Android;
     runtime.settings().set("ads.sdkHasVideo", "false");
