@@ -203,21 +203,30 @@ bool Runtime::forEachActive(const std::function<bool(SceneObject&)>& fn) {
     return true;
 }
 
+const std::vector<SceneObject*>& Runtime::activeObjects() {
+    if (!activeObjectsBuilt_ || activeObjectsVersion_ != structureVersion_) {
+        activeObjects_.clear();
+        forEachActive([&](SceneObject& o) {
+            activeObjects_.push_back(&o);
+            return true;
+        });
+        activeObjectsVersion_ = structureVersion_;
+        activeObjectsBuilt_ = true;
+    }
+    return activeObjects_;
+}
+
+// Tags are read afresh on every call: a tag may change without a change of structure.
 SceneObject* Runtime::findWithTag(const std::string& tag) {
-    SceneObject* found = nullptr;
-    forEachActive([&](SceneObject& o) {
-        if (o.tag == tag) found = &o;
-        return found == nullptr;
-    });
-    return found;
+    for (SceneObject* o : activeObjects())
+        if (o->tag == tag) return o;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) {
     std::vector<SceneObject*> out;
-    forEachActive([&](SceneObject& o) {
-        if (o.tag == tag) out.push_back(&o);
-        return true;
-    });
+    for (SceneObject* o : activeObjects())
+        if (o->tag == tag) out.push_back(o);
     return out;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <typeindex>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,21 +60,15 @@ public:
     bool forEachActive(const std::function<bool(SceneObject&)>& fn);
     template <class T>
     T* findFirst() {
-        T* found = nullptr;
-        forEachActive([&](SceneObject& o) {
-            found = o.get<T>();
-            return found == nullptr;
-        });
-        return found;
+        const auto& found = typed<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> findAll() {
+        const auto& found = typed<T>();
         std::vector<T*> out;
-        forEachActive([&](SceneObject& o) {
-            for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            return true;
-        });
+        out.reserve(found.size());
+        for (void* p : found) out.push_back(static_cast<T*>(p));
         return out;
     }
     SceneObject* findWithTag(const std::string& tag);
@@ -113,6 +110,35 @@ public:
     void objectActivated(SceneObject& o);
 
 private:
+    // Components of type T on active objects, in hierarchy order, kept until the next
+    // change of structure: the race asks for the same few types every frame.
+    template <class T>
+    const std::vector<void*>& typed() {
+        TypedList& list = typed_[std::type_index(typeid(T))];
+        if (!list.built || list.version != structureVersion_) {
+            list.items.clear();
+            forEachActive([&](SceneObject& o) {
+                for (const auto& c : o.components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back(t);
+                return true;
+            });
+            list.version = structureVersion_;
+            list.built = true;
+        }
+        return list.items;
+    }
+    struct TypedList {
+        std::vector<void*> items;
+        std::uint64_t version = 0;
+        bool built = false;
+    };
+    std::unordered_map<std::type_index, TypedList> typed_;
+    // Active objects in hierarchy order, for the look-ups by tag; same lifetime.
+    const std::vector<SceneObject*>& activeObjects();
+    std::vector<SceneObject*> activeObjects_;
+    std::uint64_t activeObjectsVersion_ = 0;
+    bool activeObjectsBuilt_ = false;
+
     struct Call {
         Handle target;
         std::string op;

@@ -33,7 +33,11 @@ bool Font::load(const std::filesystem::path& file) {
 
 Font::Atlas* Font::atlas(int pixelSize) {
     if (!loaded()) return nullptr;
+    // Large sizes share atlases in steps, so a label whose size animates does not bake a
+    // new atlas every frame; the painter scales the glyphs the last bit.
     pixelSize = std::clamp(pixelSize, 6, 160);
+    if (pixelSize > 48) pixelSize = (pixelSize + 4) / 8 * 8;
+    else if (pixelSize > 24) pixelSize = (pixelSize + 1) / 2 * 2;
     if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return &it->second;
 
     Atlas a;

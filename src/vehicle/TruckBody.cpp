@@ -7,10 +7,32 @@ namespace vehicle {
 namespace {
 
 // Wheel rays look for the ground only: never the truck's own chassis, another truck or a
-// barrier.
+// barrier. The ground is a flat plane, so the ray meets it by arithmetic instead of a
+// search through the world (which walked every barrier for every wheel of every step).
 struct GroundRaycaster : btVehicleRaycaster {
-    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {}
+    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {
+        auto& objects = w.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            auto* shape = objects[i]->getCollisionShape();
+            if (shape && shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+                auto* plane = static_cast<btStaticPlaneShape*>(shape);
+                if (plane->getPlaneNormal() != btVector3(0, 1, 0)) continue;
+                ground = btRigidBody::upcast(objects[i]);
+                groundY = objects[i]->getWorldTransform().getOrigin().y() + plane->getPlaneConstant();
+                break;
+            }
+        }
+    }
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        if (ground) {
+            btScalar drop = from.y() - to.y();
+            if (drop <= 0 || from.y() < groundY || to.y() > groundY) return nullptr;
+            btScalar f = (from.y() - groundY) / drop;
+            result.m_hitPointInWorld = from.lerp(to, f);
+            result.m_hitNormalInWorld = btVector3(0, 1, 0);
+            result.m_distFraction = f;
+            return ground;
+        }
         btCollisionWorld::ClosestRayResultCallback hit(from, to);
         hit.m_collisionFilterGroup = group::wheelRay;
         hit.m_collisionFilterMask = group::ground;
@@ -24,6 +46,8 @@ struct GroundRaycaster : btVehicleRaycaster {
         return const_cast<btRigidBody*>(body);
     }
     btCollisionWorld& world;
+    btRigidBody* ground = nullptr;
+    btScalar groundY = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -140,6 +141,95 @@ TEST_F(RenderTest, XIsToTheRightAndTheCameraTurnsTheView) {
     camera->object().local.rotation = engine::yawRotation(-90.0f);
     render();
     EXPECT_TRUE(isSky(at(640, 360)));
+}
+
+TEST_F(RenderTest, ParticlesShowWhilePlayingAboveTheLowestQuality) {
+    auto& emitter = box->add<engine::ParticleSystem>();
+    emitter.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    auto greenAbove = [&] {
+        int n = 0;
+        for (int y = 100; y < 250; ++y)
+            for (int x = 440; x < 840; ++x)
+                if (Pixel p = at(x, y); p.g > 150 && p.g > p.b) ++n;
+        return n;
+    };
+    struct Case {
+        bool playing;
+        int quality;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, 2, false}, Case{true, 2, true}, Case{true, 1, true}, Case{true, 0, false}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality) + (c.playing ? " playing" : " stopped"));
+        c.playing ? emitter.play() : emitter.stop();
+        runtime.renderSettings().qualityLevel = c.quality;
+        frames(10);
+        render();
+        if (IsSkipped()) return;
+        EXPECT_EQ(greenAbove() > 20, c.shown) << greenAbove();
+    }
+}
+
+TEST_F(RenderTest, DrawsASpriteAsABadgeFacingTheCamera) {
+    auto& badge = runtime.activeScene().create("badge", box);
+    badge.local.position = {0.0f, 2.5f, 0.0f};
+    auto& sprite = badge.add<engine::SpriteRenderer>();
+    sprite.sprite = "1";
+    sprite.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    render();
+    if (IsSkipped()) return;
+    Pixel edge = at(600, 70);
+    EXPECT_TRUE(edge.r > 240 && edge.g > 240 && edge.b < 20);
+    int ink = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 620; x < 660; ++x)
+            if (Pixel p = at(x, y); p.r < 60 && p.g < 60) ++ink;
+    EXPECT_GT(ink, 30) << "the digit is drawn on the badge";
+    sprite.setEnabled(false);
+    render();
+    EXPECT_TRUE(isSky(at(600, 70)));
+}
+
+TEST_F(RenderTest, ATextFieldShowsItsPlaceholderItsTextAndACaretWhenFocused) {
+    auto& fieldObject = runtime.activeScene().create("name");
+    auto& r = fieldObject.add<engine::UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0.0f, 0.0f};
+    r.position = {700.0f, 400.0f};
+    r.size = {400.0f, 80.0f};
+    fieldObject.add<engine::Image>().color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto& field = fieldObject.add<engine::TextInput>();
+    field.placeholder = "Your name";
+    auto darkest = [&](int x0, int x1) {
+        int d = 255;
+        for (int y = 400; y < 480; ++y)
+            for (int x = x0; x < x1; ++x) d = std::min(d, at(x, y).g);
+        return d;
+    };
+    render();
+    if (IsSkipped()) return;
+    int placeholder = darkest(705, 1000);
+    field.text = "Racer";
+    render();
+    int typed = darkest(705, 1000);
+    EXPECT_LT(typed, 60);
+    EXPECT_GT(placeholder, typed + 40) << "the placeholder is paler than typed text";
+    EXPECT_GT(darkest(1000, 1095), 240) << "nothing after the text while not focused";
+
+    auto rightmostInk = [&] {
+        for (int x = 1095; x > 705; --x)
+            for (int y = 400; y < 480; ++y)
+                if (at(x, y).g < 100) return x;
+        return 0;
+    };
+    int unfocused = rightmostInk();
+
+    runtime.input().queue({engine::InputEvent::Kind::PointerDown, {900.0f, 440.0f}, {}});
+    runtime.input().queue({engine::InputEvent::Kind::PointerUp, {900.0f, 440.0f}, {}});
+    frames(1);
+    ASSERT_TRUE(field.focused);
+    render();
+    int focused = rightmostInk();
+    EXPECT_GT(focused, unfocused) << "a caret after the text";
+    EXPECT_LT(focused, unfocused + 10);
 }
 
 TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
