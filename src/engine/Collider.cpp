@@ -25,6 +25,31 @@ OrientedBox BoxCollider::worldBox() const {
     return box;
 }
 
+bool BoxCollider::cacheHolds() const {
+    if (!cached_ || cacheCenter_ != center || cacheSize_ != size) return false;
+    const SceneObject* o = &object();
+    for (const Link& l : cacheChain_) {
+        if (o != l.object || o->local.position != l.position || o->local.rotation != l.rotation ||
+            o->local.scale != l.scale)
+            return false;
+        o = o->parent();
+    }
+    return o == nullptr;
+}
+
+const OrientedBox& BoxCollider::currentBox() const {
+    if (movable || !cacheHolds()) {
+        cache_ = worldBox();
+        cacheCenter_ = center;
+        cacheSize_ = size;
+        cacheChain_.clear();
+        for (const SceneObject* o = &object(); o; o = o->parent())
+            cacheChain_.push_back({o, o->local.position, o->local.rotation, o->local.scale});
+        cached_ = true;
+    }
+    return cache_;
+}
+
 // Separating-axis test of two oriented boxes (the face axes of both and their cross products).
 bool overlaps(const OrientedBox& a, const OrientedBox& b) {
     constexpr float eps = 1e-6f;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+class SceneObject;
 
 struct OrientedBox {
     Vec3 center{0.0f};
@@ -25,6 +29,22 @@ public:
     bool movable = false;
 
     OrientedBox worldBox() const;
+    // worldBox, kept for a collider that does not move until its object, one of its parents
+    // or its own box changes: most volumes of a track stand still for the whole race.
+    const OrientedBox& currentBox() const;
+
+private:
+    struct Link {
+        const SceneObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    bool cacheHolds() const;
+    mutable OrientedBox cache_;
+    mutable std::vector<Link> cacheChain_;
+    mutable Vec3 cacheCenter_{0.0f}, cacheSize_{0.0f};
+    mutable bool cached_ = false;
 };
 
 }  // namespace engine

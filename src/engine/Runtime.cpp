@@ -406,7 +406,7 @@ void Runtime::updateTriggers() {
     std::vector<Entry> all;
     all.reserve(runColliders_.size());
     for (BoxCollider* bc : runColliders_)
-        if (bc->enabled()) all.push_back({bc, bc->worldBox()});
+        if (bc->enabled()) all.push_back({bc, bc->currentBox()});
     // pairs by their places in the hierarchy, so events come in the same order every run
     std::vector<std::pair<std::size_t, std::size_t>> touching;
     for (std::size_t i = 0; i < all.size(); ++i) {

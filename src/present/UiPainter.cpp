@@ -225,8 +225,12 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
             rect(filled, c);
         }
         if (auto* field = o.get<engine::TextInput>(); field && field->enabled()) {
-            bool light = image && image->enabled() &&
-                         0.3f * image->color.r + 0.6f * image->color.g + 0.1f * image->color.b > 0.5f;
+            // Ink that reads on the field: dark on a light field, light on a dark or faint one.
+            bool light = false;
+            if (image && image->enabled()) {
+                const engine::Vec4& c = image->color;
+                light = (0.3f * c.r + 0.6f * c.g + 0.1f * c.b) * std::clamp(c.a, 0.0f, 1.0f) > 0.5f;
+            }
             engine::Vec4 ink = light ? engine::Vec4(0.1f, 0.1f, 0.1f, 1.0f) : engine::Vec4(1.0f);
             float size = std::clamp(box.size().y * 0.55f, 10.0f, 48.0f);
             engine::Rect inner{box.min + engine::Vec2(10.0f, 0.0f), box.max - engine::Vec2(10.0f, 0.0f)};

@@ -212,6 +212,31 @@ TEST_F(Triggers, ChildCollidersFollowTheirParentsScaleAndTurn) {
     EXPECT_EQ(carProbe->enters, 1);
 }
 
+// A standing volume's box is kept between steps; moving it, its parent or its own box must
+// still be seen at the next step.
+TEST_F(Triggers, AStandingVolumeThatIsMovedIsSeenWhereItNowIs) {
+    driveTo(0.0f, 2);
+    ASSERT_EQ(carProbe->touched.front(), "enter:Gate");
+    auto& holder = runtime.activeScene().create("Holder");
+    gate->setParent(&holder);
+    holder.local.position = engine::Vec3(0, 0, 10);  // the parent carries the gate away
+    runtime.frame(engine::Time::fixedDelta);
+    EXPECT_EQ(carProbe->touched.back(), "leave:Gate");
+    holder.local.position = engine::Vec3(0.0f);
+    runtime.frame(engine::Time::fixedDelta);
+    EXPECT_EQ(carProbe->touched.back(), "enter:Gate");
+    gateBox->center = engine::Vec3(0, 5, 0);  // the box itself moves up
+    runtime.frame(engine::Time::fixedDelta);
+    EXPECT_EQ(carProbe->touched.back(), "leave:Gate");
+    gateBox->center = engine::Vec3(0.0f);
+    gate->local.scale = engine::Vec3(0.1f);  // shrunk around its centre, still over the car
+    runtime.frame(engine::Time::fixedDelta);
+    EXPECT_EQ(carProbe->touched.back(), "enter:Gate");
+    gate->local.position.x = 3.0f;
+    runtime.frame(engine::Time::fixedDelta);
+    EXPECT_EQ(carProbe->touched.back(), "leave:Gate");
+}
+
 TEST_F(Triggers, AnEnterHandlerMayDestroyTheOtherObject) {
     gateProbe->whenEntered = [&](Probe& self, engine::BoxCollider& other) {
         self.runtime().destroy(other.object());
