@@ -9,7 +9,9 @@
 
 namespace present {
 
-float Viewport::scale() const { return height > 0 ? static_cast<float>(height) / engine::canvasHeight : 1.0f; }
+float Viewport::scale() const {
+    return height > 0 ? static_cast<float>(height) / engine::canvasHeight : 1.0f;
+}
 
 Viewport letterbox(int windowWidth, int windowHeight) {
     Viewport v;
@@ -33,19 +35,30 @@ engine::Vec2 windowToCanvas(engine::Vec2 p, int windowWidth, int windowHeight) {
 std::string keyName(int key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return std::string(1, static_cast<char>('1' + (key - SDLK_KP_1)));
     switch (key) {
-        case SDLK_KP_0: return "0";
-        case SDLK_LEFT: return "Left";
-        case SDLK_RIGHT: return "Right";
-        case SDLK_UP: return "Up";
-        case SDLK_DOWN: return "Down";
-        case SDLK_SPACE: return "Space";
-        case SDLK_ESCAPE: return "Escape";
+        case SDLK_KP_0:
+            return "0";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_ESCAPE:
+            return "Escape";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return "Return";
-        case SDLK_BACKSPACE: return "Backspace";
-        default: break;
+        case SDLK_KP_ENTER:
+            return "Return";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        default:
+            break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
     if (key == SDLK_UNKNOWN) return "";

@@ -22,7 +22,8 @@ bool Font::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (bytes.empty() || stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
+    if (bytes.empty() ||
+        stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
         engine::log::warning("Cannot read the font " + file.string() + "; texts are not drawn");
         return false;
     }
@@ -36,8 +37,10 @@ Font::Atlas* Font::atlas(int pixelSize) {
     // Large sizes share atlases in steps, so a label whose size animates does not bake a
     // new atlas every frame; the painter scales the glyphs the last bit.
     pixelSize = std::clamp(pixelSize, 6, 160);
-    if (pixelSize > 48) pixelSize = (pixelSize + 4) / 8 * 8;
-    else if (pixelSize > 24) pixelSize = (pixelSize + 1) / 2 * 2;
+    if (pixelSize > 48)
+        pixelSize = (pixelSize + 4) / 8 * 8;
+    else if (pixelSize > 24)
+        pixelSize = (pixelSize + 1) / 2 * 2;
     if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return &it->second;
 
     Atlas a;

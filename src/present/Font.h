@@ -24,7 +24,7 @@ public:
         int pixelSize = 0;
         int width = 0;
         int height = 0;
-        float ascent = 0.0f;  // pixels above the baseline
+        float ascent = 0.0f;   // pixels above the baseline
         float descent = 0.0f;  // pixels below it (positive)
         std::vector<unsigned char> pixels;
         std::vector<Glyph> glyphs;

@@ -71,7 +71,8 @@ std::vector<float> engineLoop() {
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = static_cast<float>(i) / sampleRate;
         float v = 0.0f;
-        for (int k = 1; k <= 6; ++k) v += std::sin(twoPi * 48.0f * static_cast<float>(k) * t) / static_cast<float>(k);
+        for (int k = 1; k <= 6; ++k)
+            v += std::sin(twoPi * 48.0f * static_cast<float>(k) * t) / static_cast<float>(k);
         float firing = 0.75f + 0.25f * std::sin(twoPi * 24.0f * t);
         out[i] = 0.35f * v * firing;
     }
@@ -103,11 +104,17 @@ std::vector<float> synthesize(const std::string& clip) {
         addNoise(out, 2.0f, 1.0f, 0.35f, 0.25f, 0.6f, h, 0.6f);
     } else if (has(id, "finish") || has(id, "win")) {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
-        for (int k = 0; k < 4; ++k) addTone(out, 0.15f * static_cast<float>(k), 1.0f - 0.15f * static_cast<float>(k), notes[k], 0.2f, 2.0f);
+        for (int k = 0; k < 4; ++k)
+            addTone(out, 0.15f * static_cast<float>(k), 1.0f - 0.15f * static_cast<float>(k), notes[k], 0.2f,
+                    2.0f);
     } else {
         switch (h % 3) {
-            case 0: addTone(out, 0.0f, 0.15f, 300.0f + static_cast<float>(h >> 8 & 1023), 0.45f, 18.0f, 0.2f); break;
-            case 1: addNoise(out, 0.1f + static_cast<float>(h >> 8 & 255) / 850.0f, 0.9f, 0.3f, 0.1f, 8.0f, h); break;
+            case 0:
+                addTone(out, 0.0f, 0.15f, 300.0f + static_cast<float>(h >> 8 & 1023), 0.45f, 18.0f, 0.2f);
+                break;
+            case 1:
+                addNoise(out, 0.1f + static_cast<float>(h >> 8 & 255) / 850.0f, 0.9f, 0.3f, 0.1f, 8.0f, h);
+                break;
             default: {
                 float root = 200.0f + static_cast<float>(h >> 8 & 511) * 0.8f;
                 for (float ratio : {1.0f, 1.25f, 1.5f}) addTone(out, 0.0f, 0.4f, root * ratio, 0.2f, 5.0f);
@@ -153,9 +160,12 @@ void Mixer::setLoops(const std::vector<Loop>& loops) {
                });
     });
     for (auto& [l, samples] : wanted) {
-        auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.loop && v.key == l.key; });
-        if (it != voices_.end()) it->volume = l.volume;
-        else if (voices_.size() < maxVoices) voices_.push_back({samples, 0, l.volume, true, l.key});
+        auto it = std::find_if(voices_.begin(), voices_.end(),
+                               [&](const Voice& v) { return v.loop && v.key == l.key; });
+        if (it != voices_.end())
+            it->volume = l.volume;
+        else if (voices_.size() < maxVoices)
+            voices_.push_back({samples, 0, l.volume, true, l.key});
     }
 }
 
@@ -213,7 +223,8 @@ void feedMixer(engine::Runtime& runtime, Mixer& mixer) {
 // ------------------------------------------------------------------------- the device
 
 static void fillAudio(void* user, Uint8* stream, int bytes) {
-    static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
+                                   bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 static SDL_AudioDeviceID openDevice(Mixer& mixer) {

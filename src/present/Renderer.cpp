@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <tuple>
 
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
@@ -170,7 +170,8 @@ Renderer::Renderer() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(0);
@@ -180,7 +181,9 @@ Renderer::Renderer() {
     for (int i = 0; i <= 16; ++i) {
         float a = 6.2831853f * static_cast<float>(i) / 16.0f;
         disc_->vertices.push_back({engine::Vec3(std::cos(a), 0.0f, std::sin(a)), engine::Vec3(0, 1, 0)});
-        if (i > 0) disc_->indices.insert(disc_->indices.end(), {0u, static_cast<unsigned>(i), static_cast<unsigned>(i + 1)});
+        if (i > 0)
+            disc_->indices.insert(disc_->indices.end(),
+                                  {0u, static_cast<unsigned>(i), static_cast<unsigned>(i + 1)});
     }
     font_.load(Font::defaultFile);
     painter_ = std::make_unique<UiPainter>(font_);
@@ -321,7 +324,8 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj, bool& haveCamera) {
+void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj,
+                         bool& haveCamera) {
     engine::Camera* cam = nullptr;
     engine::Light* light = nullptr;
     runtime.forEachActive([&](engine::SceneObject& o) {
@@ -341,11 +345,13 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     eye_ = co.position();
     // The game looks down +z with x to the right; GL's eye space looks down -z.
     engine::Mat4 view = glm::scale(engine::Mat4(1.0f), engine::Vec3(1.0f, 1.0f, -1.0f)) *
-                        glm::mat4_cast(glm::conjugate(co.rotation())) * glm::translate(engine::Mat4(1.0f), -eye_);
+                        glm::mat4_cast(glm::conjugate(co.rotation())) *
+                        glm::translate(engine::Mat4(1.0f), -eye_);
     float nearClip = std::max(cam->nearClip, 0.01f);
     float farClip = std::max(cam->farClip, nearClip + 0.1f);
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    engine::Mat4 proj = glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)), aspect, nearClip, farClip);
+    engine::Mat4 proj =
+        glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)), aspect, nearClip, farClip);
     focal_ = proj[1][1];
     viewProj = proj * view;
 
@@ -397,8 +403,10 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     glDisable(GL_BLEND);
     std::size_t next = 0;
     for (std::size_t at = 0; at < batches_.size(); ++at) {
-        if (next < seeThrough.size() && seeThrough[next] == at) ++next;
-        else drawBatch(batches_[at]);
+        if (next < seeThrough.size() && seeThrough[next] == at)
+            ++next;
+        else
+            drawBatch(batches_[at]);
     }
     glEnable(GL_BLEND);
     for (std::size_t at : seeThrough) drawBatch(batches_[at]);
@@ -413,8 +421,8 @@ void Renderer::drawBatch(const Batch& b) {
     if (b.models.empty()) return;
     glUniform4fv(loc(meshProgram_, "uColor"), 1, glm::value_ptr(b.color));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(engine::Mat4)), b.models.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(engine::Mat4)),
+                 b.models.data(), GL_STREAM_DRAW);
     glBindVertexArray(b.mesh->vao);
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.models.size()));
@@ -439,7 +447,8 @@ void Renderer::drawShadows(engine::Runtime& runtime, const engine::Mat4&) {
                 const GpuMesh& g = upload(*mr->mesh);
                 engine::Mat4 m = toLocal * mr->object().worldMatrix();
                 for (int k = 0; k < 8; ++k) {
-                    engine::Vec3 corner((k & 1) ? g.max.x : g.min.x, (k & 2) ? g.max.y : g.min.y, (k & 4) ? g.max.z : g.min.z);
+                    engine::Vec3 corner((k & 1) ? g.max.x : g.min.x, (k & 2) ? g.max.y : g.min.y,
+                                        (k & 4) ? g.max.z : g.min.z);
                     engine::Vec3 p = engine::Vec3(m * engine::Vec4(corner, 1.0f));
                     lo = glm::min(lo, p);
                     hi = glm::max(hi, p);
@@ -472,8 +481,10 @@ void Renderer::drawParticles(engine::Runtime& runtime, const engine::Mat4& viewP
             const float life = 0.7f;
             float age = std::fmod(t / life + seedOf(i, system), 1.0f);
             float spread = 2.0f * seedOf(i, 7) - 1.0f;
-            engine::Vec3 p = origin + age * (2.5f * back + (1.2f + seedOf(i, 3)) * up + 1.2f * spread * right);
-            points.insert(points.end(), {p.x, p.y, p.z, ps->color.r, ps->color.g, ps->color.b, ps->color.a * (1.0f - age)});
+            engine::Vec3 p =
+                origin + age * (2.5f * back + (1.2f + seedOf(i, 3)) * up + 1.2f * spread * right);
+            points.insert(points.end(),
+                          {p.x, p.y, p.z, ps->color.r, ps->color.g, ps->color.b, ps->color.a * (1.0f - age)});
         }
         return true;
     });
@@ -486,7 +497,8 @@ void Renderer::drawParticles(engine::Runtime& runtime, const engine::Mat4& viewP
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 7));
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);

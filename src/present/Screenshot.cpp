@@ -1,7 +1,7 @@
 #include "present/Screenshot.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -40,8 +40,10 @@ bool tryWindow(const char* title, int width, int height, bool hidden, GlWindow& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    out.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    out.window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (out.window) out.context = SDL_GL_CreateContext(out.window);
     if (!out.context) {
         error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
@@ -56,7 +58,8 @@ bool tryWindow(const char* title, int width, int height, bool hidden, GlWindow& 
 
 }  // namespace
 
-bool createGlWindow(const char* title, int width, int height, bool hidden, GlWindow& out, std::string& error) {
+bool createGlWindow(const char* title, int width, int height, bool hidden, GlWindow& out,
+                    std::string& error) {
     if (tryWindow(title, width, height, hidden, out, error)) return true;
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!hidden || (driver && std::strcmp(driver, "offscreen") == 0)) return false;
@@ -126,7 +129,8 @@ bool renderToPixels(engine::Runtime& runtime, int width, int height, std::vector
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         rgba.resize(flipped.size());
         for (int y = 0; y < height; ++y)
-            std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &flipped[static_cast<std::size_t>(height - 1 - y) * row], row);
+            std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                        &flipped[static_cast<std::size_t>(height - 1 - y) * row], row);
         // Blending leaves partial alpha behind; the picture itself is opaque.
         for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     } else {

@@ -109,10 +109,12 @@ void UiPainter::useTexture(unsigned texture) {
     texture_ = texture;
 }
 
-void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c) {
+void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     engine::Vec4 c) {
     const float corners[6][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1},
                                  {x0, y0, u0, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
-    for (const auto& k : corners) vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+    for (const auto& k : corners)
+        vertices_.insert(vertices_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
 }
 
 void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
@@ -129,7 +131,8 @@ float UiPainter::textWidth(std::string_view text, float fontSize) {
     int px = pixelSize(fontSize);
     Font::Atlas* atlas = font_.atlas(px);
     if (!atlas) return 0.0f;
-    return font_.width(text, px) * static_cast<float>(px) / static_cast<float>(atlas->pixelSize) / viewport_.scale();
+    return font_.width(text, px) * static_cast<float>(px) / static_cast<float>(atlas->pixelSize) /
+           viewport_.scale();
 }
 
 void UiPainter::text(std::string_view text, const engine::Rect& box, float fontSize, engine::Vec4 color,
@@ -151,7 +154,8 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         // Greedy word wrap; a single word wider than the box stays whole.
         while (true) {
             float w = widthOf(para);
@@ -196,13 +200,14 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
         // Whole screen pixels keep the glyphs sharp.
         float s = viewport_.scale();
         x = std::round(x * s) / s;
-        float baseline = std::round((top + static_cast<float>(k) * lineHeight + atlas->ascent * 1.05f * unit) * s) / s;
+        float baseline =
+            std::round((top + static_cast<float>(k) * lineHeight + atlas->ascent * 1.05f * unit) * s) / s;
         std::string_view line = lines[k].text;
         for (std::size_t i = 0; i < line.size();) {
             const Font::Glyph& g = atlas->glyph(nextCodePoint(line, i));
             float x0 = x + g.xoff * unit, y0 = baseline + g.yoff * unit;
-            quad(x0, y0, x0 + (g.x1 - g.x0) * unit, y0 + (g.y1 - g.y0) * unit, g.x0 * iw, g.y0 * ih, g.x1 * iw,
-                 g.y1 * ih, color);
+            quad(x0, y0, x0 + (g.x1 - g.x0) * unit, y0 + (g.y1 - g.y0) * unit, g.x0 * iw, g.y0 * ih,
+                 g.x1 * iw, g.y1 * ih, color);
             x += g.advance * unit;
         }
     }

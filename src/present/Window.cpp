@@ -1,7 +1,7 @@
 #include "present/Window.h"
 
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,7 +50,8 @@ public:
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             SDL_SetWindowFullscreen(window_, 0);
-            SDL_SetWindowSize(window_, std::clamp(wanted.width, 320, 16384), std::clamp(wanted.height, 180, 16384));
+            SDL_SetWindowSize(window_, std::clamp(wanted.width, 320, 16384),
+                              std::clamp(wanted.height, 180, 16384));
         }
         applied_ = wanted;
         reportDisplay();
@@ -69,21 +70,29 @@ public:
         bool open = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: open = false; break;
+                case SDL_QUIT:
+                    open = false;
+                    break;
                 case SDL_KEYDOWN:
-                case SDL_KEYUP: key(e.key); break;
-                case SDL_TEXTINPUT: runtime_.input().queue({engine::InputEvent::Kind::Text, {}, e.text.text}); break;
+                case SDL_KEYUP:
+                    key(e.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    runtime_.input().queue({engine::InputEvent::Kind::Text, {}, e.text.text});
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     // Touches come as finger events; SDL's copies of them as mouse clicks are skipped.
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                        pointer(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                        pointer(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
+                                static_cast<float>(e.button.y));
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP: {
                     int w = 0, h = 0;
                     SDL_GetWindowSize(window_, &w, &h);
-                    pointer(e.type == SDL_FINGERDOWN, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+                    pointer(e.type == SDL_FINGERDOWN, e.tfinger.x * static_cast<float>(w),
+                            e.tfinger.y * static_cast<float>(h));
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -95,7 +104,8 @@ public:
                         applied_ = {rs.width, rs.height, rs.fullScreen};
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         return open;
@@ -122,15 +132,18 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         engine::Vec2 p = windowToCanvas({x, y}, w, h);
-        runtime_.input().queue({down ? engine::InputEvent::Kind::PointerDown : engine::InputEvent::Kind::PointerUp, p, {}});
+        runtime_.input().queue(
+            {down ? engine::InputEvent::Kind::PointerDown : engine::InputEvent::Kind::PointerUp, p, {}});
     }
 
     void screenshot() {
         if (options_.screenshotDir.empty()) return;
         auto file = options_.screenshotDir / ("screenshot-" + std::to_string(SDL_GetTicks()) + ".png");
         std::string error;
-        if (saveScreenshot(runtime_, file, error)) engine::log::info("Screenshot saved to " + file.string());
-        else engine::log::warning("Screenshot not saved: " + error);
+        if (saveScreenshot(runtime_, file, error))
+            engine::log::info("Screenshot saved to " + file.string());
+        else
+            engine::log::warning("Screenshot not saved: " + error);
     }
 
     engine::Runtime& runtime_;
@@ -146,8 +159,8 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
     engine::RenderSettings& rs = runtime.renderSettings();
     GlWindow gl;
     std::string error;
-    if (!createGlWindow(options.title.c_str(), std::clamp(rs.width, 320, 16384), std::clamp(rs.height, 180, 16384),
-                        false, gl, error)) {
+    if (!createGlWindow(options.title.c_str(), std::clamp(rs.width, 320, 16384),
+                        std::clamp(rs.height, 180, 16384), false, gl, error)) {
         engine::log::error("Cannot open the window: " + error);
         return 1;
     }

@@ -38,11 +38,11 @@ TEST(Canvas, MapsWindowPixelsToCanvasPoints) {
     const Case cases[] = {
         {1280, 720, 0, 0, 0, 0},
         {1280, 720, 640, 360, 640, 360},
-        {640, 360, 320, 180, 640, 360},         // half-size window
-        {1920, 1080, 1920, 1080, 1280, 720},    // scaled up, far corner
-        {1920, 1200, 960, 60, 640, 0},          // top of the picture under the top bar
-        {1920, 1200, 960, 1140, 640, 720},      // bottom of the picture
-        {2560, 1080, 320, 540, 0, 360},         // left edge beside the left bar
+        {640, 360, 320, 180, 640, 360},       // half-size window
+        {1920, 1080, 1920, 1080, 1280, 720},  // scaled up, far corner
+        {1920, 1200, 960, 60, 640, 0},        // top of the picture under the top bar
+        {1920, 1200, 960, 1140, 640, 720},    // bottom of the picture
+        {2560, 1080, 320, 540, 0, 360},       // left edge beside the left bar
         {2560, 1080, 2240, 540, 1280, 360},
     };
     for (const Case& c : cases) {
@@ -69,11 +69,24 @@ TEST(Canvas, NamesKeysAsTheGameKnowsThem) {
         const char* name;
     };
     const Case cases[] = {
-        {SDLK_LEFT, "Left"},       {SDLK_RIGHT, "Right"},     {SDLK_UP, "Up"},         {SDLK_DOWN, "Down"},
-        {SDLK_SPACE, "Space"},     {SDLK_ESCAPE, "Escape"},   {SDLK_RETURN, "Return"}, {SDLK_KP_ENTER, "Return"},
-        {SDLK_BACKSPACE, "Backspace"}, {SDLK_F5, "F5"},       {SDLK_F12, "F12"},       {SDLK_a, "A"},
-        {SDLK_z, "Z"},             {SDLK_0, "0"},             {SDLK_7, "7"},           {SDLK_KP_0, "0"},
-        {SDLK_KP_9, "9"},          {SDLK_UNKNOWN, ""},
+        {SDLK_LEFT, "Left"},
+        {SDLK_RIGHT, "Right"},
+        {SDLK_UP, "Up"},
+        {SDLK_DOWN, "Down"},
+        {SDLK_SPACE, "Space"},
+        {SDLK_ESCAPE, "Escape"},
+        {SDLK_RETURN, "Return"},
+        {SDLK_KP_ENTER, "Return"},
+        {SDLK_BACKSPACE, "Backspace"},
+        {SDLK_F5, "F5"},
+        {SDLK_F12, "F12"},
+        {SDLK_a, "A"},
+        {SDLK_z, "Z"},
+        {SDLK_0, "0"},
+        {SDLK_7, "7"},
+        {SDLK_KP_0, "0"},
+        {SDLK_KP_9, "9"},
+        {SDLK_UNKNOWN, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(present::keyName(c.key), c.name) << "key " << c.key;
 }

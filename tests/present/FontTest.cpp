@@ -15,9 +15,13 @@ TEST(Font, DecodesUtf8AndMarksBadBytes) {
         {"\xc3\xa9t\xc3\xa9", U"\u00e9t\u00e9"},
         {"\xe2\x82\xac", U"\u20ac"},
         {"\xf0\x9f\x9a\x9a", U"\U0001F69A"},
-        {"\xff" "a", U"?a"},
-        {"a\xc3", U"a?"},            // cut short at the end
-        {"\xe2\x82" "b", U"??b"},     // cut short before a plain letter
+        {"\xff"
+         "a",
+         U"?a"},
+        {"a\xc3", U"a?"},  // cut short at the end
+        {"\xe2\x82"
+         "b",
+         U"??b"},  // cut short before a plain letter
     };
     for (const Case& c : cases) {
         std::u32string out;
@@ -51,7 +55,9 @@ TEST(Font, AMissingFileIsAWarningNotACrash) {
     EXPECT_FALSE(font.loaded());
     EXPECT_EQ(font.atlas(20), nullptr);
     EXPECT_EQ(font.width("abc", 20), 0.0f);
-    EXPECT_EQ(logs.count(engine::LogLevel::Warning, "Cannot read the font /nonexistent/font.ttf; texts are not drawn"), 1);
+    EXPECT_EQ(logs.count(engine::LogLevel::Warning,
+                         "Cannot read the font /nonexistent/font.ttf; texts are not drawn"),
+              1);
 }
 
 }  // namespace

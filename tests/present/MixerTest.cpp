@@ -22,8 +22,8 @@ std::vector<float> mixFrames(present::Mixer& m, int frames) {
 }
 
 TEST(Mixer, SynthesisesEveryClipTheSameWayEachTime) {
-    for (const char* id : {"click", "coin", "countdown", "go", "engine", "nitro", "crowd", "finish", "btnclicksound",
-                           "Thuglife", "whatever-7"}) {
+    for (const char* id : {"click", "coin", "countdown", "go", "engine", "nitro", "crowd", "finish",
+                           "btnclicksound", "Thuglife", "whatever-7"}) {
         SCOPED_TRACE(id);
         std::vector<float> a = present::synthesize(id);
         ASSERT_FALSE(a.empty());

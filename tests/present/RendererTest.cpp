@@ -60,7 +60,8 @@ protected:
     void render(int w = 1280, int h = 720) {
         std::string error;
         if (!present::renderToPixels(runtime, w, h, pixels, error)) {
-            if (error.rfind("cannot draw without a window", 0) == 0) GTEST_SKIP() << "no OpenGL here: " << error;
+            if (error.rfind("cannot draw without a window", 0) == 0)
+                GTEST_SKIP() << "no OpenGL here: " << error;
             FAIL() << error;
         }
         width = w;
@@ -77,7 +78,9 @@ protected:
                 if (Pixel p = at(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++n;
         return n;
     }
-    static bool isSky(Pixel p) { return std::abs(p.r - 51) < 4 && std::abs(p.g - 102) < 4 && std::abs(p.b - 204) < 4; }
+    static bool isSky(Pixel p) {
+        return std::abs(p.r - 51) < 4 && std::abs(p.g - 102) < 4 && std::abs(p.b - 204) < 4;
+    }
     static bool isRed(Pixel p) { return p.r > 100 && p.g < 30 && p.b < 30; }
 
     engine::Camera* camera = nullptr;
@@ -158,7 +161,8 @@ TEST_F(RenderTest, ParticlesShowWhilePlayingAboveTheLowestQuality) {
         int quality;
         bool shown;
     };
-    for (const Case& c : {Case{false, 2, false}, Case{true, 2, true}, Case{true, 1, true}, Case{true, 0, false}}) {
+    for (const Case& c :
+         {Case{false, 2, false}, Case{true, 2, true}, Case{true, 1, true}, Case{true, 0, false}}) {
         SCOPED_TRACE("quality " + std::to_string(c.quality) + (c.playing ? " playing" : " stopped"));
         c.playing ? emitter.play() : emitter.stop();
         runtime.renderSettings().qualityLevel = c.quality;
