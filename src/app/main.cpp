@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
         game.runHeadless(opt.frames);
     } else {
 #ifdef DUSTLINE_HAS_WINDOW
-        status = present::runWindow(game.runtime(), present::WindowOptions{});
+        present::WindowOptions window;
+        window.screenshotDir = opt.dataDir.empty() ? app::defaultDataDir() : opt.dataDir;  // F12
+        status = present::runWindow(game.runtime(), window);
 #else
         std::cerr << "This build has no window; run with --headless\n";
         status = 2;

@@ -20,6 +20,7 @@ struct InputEvent {
     Vec2 point{0.0f};  // canvas coordinates
     std::string key;   // key name or typed text
     Handle target{};
+    int pointer = 0;  // which finger (0: the mouse); each holds its own button
 };
 
 class Input {
@@ -27,8 +28,12 @@ public:
     void queue(InputEvent e) { pending_.push_back(std::move(e)); }
     void keyDown(const std::string& key) { queue({InputEvent::Kind::KeyDown, {}, key}); }
     void keyUp(const std::string& key) { queue({InputEvent::Kind::KeyUp, {}, key}); }
-    void pointerDown(Vec2 canvasPoint) { queue({InputEvent::Kind::PointerDown, canvasPoint, {}}); }
-    void pointerUp(Vec2 canvasPoint) { queue({InputEvent::Kind::PointerUp, canvasPoint, {}}); }
+    void pointerDown(Vec2 canvasPoint, int pointer = 0) {
+        queue({InputEvent::Kind::PointerDown, canvasPoint, {}, {}, pointer});
+    }
+    void pointerUp(Vec2 canvasPoint, int pointer = 0) {
+        queue({InputEvent::Kind::PointerUp, canvasPoint, {}, {}, pointer});
+    }
     void typeText(const std::string& text) { queue({InputEvent::Kind::Text, {}, text}); }
 
     bool held(const std::string& key) const { return held_.count(key) != 0; }

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <thread>
+
 #include "engine/Log.h"
 
 extern char** environ;
@@ -38,6 +40,11 @@ bool Platform::openUrl(const std::string& url) {
         log::warning("Could not start xdg-open for " + url);
         return false;
     }
+    // the opener ends on its own; collect it so it does not linger as a zombie
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return true;
 }
 

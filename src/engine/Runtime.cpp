@@ -335,16 +335,19 @@ void Runtime::applyInput() {
                 if (Button* b = hitTest(*this, e.point)) {
                     b->press();
                     // a press a locked button ignored never turns into a click
-                    if (b->pressed()) pointerButton_ = b;
+                    if (b->pressed()) pointerButtons_[e.pointer] = b;
                 }
                 break;
             }
             case InputEvent::Kind::PointerUp: {
-                if (Button* b = pointerButton_.get()) {
+                auto held = pointerButtons_.find(e.pointer);
+                if (held == pointerButtons_.end()) break;
+                Button* b = held->second.get();
+                pointerButtons_.erase(held);
+                if (b) {
                     b->release();
                     if (hitTest(*this, e.point) == b) b->click();
                 }
-                pointerButton_ = nullptr;
                 break;
             }
             case InputEvent::Kind::KeyDown:
@@ -360,7 +363,8 @@ void Runtime::applyInput() {
                 input_.up_.insert(e.key);
                 break;
             case InputEvent::Kind::Text:
-                if (TextInput* f = focusedInput()) f->type(e.key);
+                // a field that was hidden since it was focused takes no more typing
+                if (TextInput* f = focusedInput(); f && f->isActiveAndEnabled()) f->type(e.key);
                 break;
             case InputEvent::Kind::Click:
             case InputEvent::Kind::Press:

@@ -4,6 +4,7 @@
 #include <functional>
 #include <typeindex>
 #include <unordered_map>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,7 +195,7 @@ private:
     std::vector<Overlap> overlaps_;
     std::vector<Handle> toCreate_;
     Ref<TextInput> focused_;
-    Ref<Button> pointerButton_;
+    std::map<int, Ref<Button>> pointerButtons_;  // the button each finger holds
     int deferCreate_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t runListsVersion_ = 0;

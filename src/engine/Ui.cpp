@@ -94,23 +94,30 @@ void TextInput::endEdit() {
     onEndEdit.invoke();
 }
 
-template <class T>
-static T* topmostAt(Runtime& runtime, Vec2 p) {
-    T* hit = nullptr;
+// As a player sees it: the topmost shown image or button under the point takes the touch,
+// and it goes to the button that image belongs to (itself or a parent), if any. So a panel
+// shown over other screens blocks their buttons, and a picture inside a button is part of it.
+Button* hitTest(Runtime& runtime, Vec2 p) {
+    SceneObject* top = nullptr;
     runtime.forEachActive([&](SceneObject& o) {
         if (!o.get<UiRect>()) return true;
-        if (auto* w = o.get<T>(); w && w->enabled() && canvasRect(o).contains(p)) {
-            if constexpr (std::is_same_v<T, Button>) {
-                if (!w->visible()) return true;
-            }
-            hit = w;
-        }
+        auto* b = o.get<Button>();
+        auto* img = o.get<Image>();
+        if (((b && b->visible()) || (img && img->enabled())) && canvasRect(o).contains(p)) top = &o;
+        return true;
+    });
+    for (SceneObject* o = top; o; o = o->parent())
+        if (auto* b = o->get<Button>()) return b->visible() ? b : nullptr;
+    return nullptr;
+}
+
+TextInput* hitTestInput(Runtime& runtime, Vec2 p) {
+    TextInput* hit = nullptr;
+    runtime.forEachActive([&](SceneObject& o) {
+        if (auto* w = o.get<TextInput>(); w && w->enabled() && o.get<UiRect>() && canvasRect(o).contains(p)) hit = w;
         return true;
     });
     return hit;  // the last one drawn is on top
 }
-
-Button* hitTest(Runtime& runtime, Vec2 p) { return topmostAt<Button>(runtime, p); }
-TextInput* hitTestInput(Runtime& runtime, Vec2 p) { return topmostAt<TextInput>(runtime, p); }
 
 }  // namespace engine

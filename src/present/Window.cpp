@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "engine/Log.h"
@@ -85,14 +87,14 @@ public:
                     // Touches come as finger events; SDL's copies of them as mouse clicks are skipped.
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                         pointer(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
-                                static_cast<float>(e.button.y));
+                                static_cast<float>(e.button.y), 0);
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP: {
                     int w = 0, h = 0;
                     SDL_GetWindowSize(window_, &w, &h);
                     pointer(e.type == SDL_FINGERDOWN, e.tfinger.x * static_cast<float>(w),
-                            e.tfinger.y * static_cast<float>(h));
+                            e.tfinger.y * static_cast<float>(h), finger(e.tfinger.fingerId, e.type == SDL_FINGERUP));
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -128,13 +130,35 @@ private:
         runtime_.input().keyDown(name);
     }
 
-    void pointer(bool down, float x, float y) {
+    void pointer(bool down, float x, float y, int id) {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         engine::Vec2 p = windowToCanvas({x, y}, w, h);
-        runtime_.input().queue(
-            {down ? engine::InputEvent::Kind::PointerDown : engine::InputEvent::Kind::PointerUp, p, {}});
+        if (down) runtime_.input().pointerDown(p, id);
+        else runtime_.input().pointerUp(p, id);
     }
+
+    // Fingers get small numbers from 1 up (0 is the mouse), so gas and steering can be
+    // held with two thumbs at once.
+    int finger(SDL_FingerID sdlId, bool lifting) {
+        auto it = fingers_.find(sdlId);
+        int id = 0;
+        if (it != fingers_.end()) {
+            id = it->second;
+        } else {
+            for (id = 1; usedIds_.count(id); ++id) {
+            }
+            fingers_[sdlId] = id;
+            usedIds_.insert(id);
+        }
+        if (lifting) {
+            fingers_.erase(sdlId);
+            usedIds_.erase(id);
+        }
+        return id;
+    }
+    std::map<SDL_FingerID, int> fingers_;
+    std::set<int> usedIds_;
 
     void screenshot() {
         if (options_.screenshotDir.empty()) return;

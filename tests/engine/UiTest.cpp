@@ -94,6 +94,47 @@ TEST_F(Ui, HitTestingFindsTheTopmostActiveButton) {
     EXPECT_EQ(engine::hitTest(runtime, Vec2(490, 210)), nullptr) << "children of a hidden panel are hidden";
 }
 
+TEST_F(Ui, AShownPanelBlocksTheButtonsUnderItAndAPictureBelongsToItsButton) {
+    using engine::Vec2;
+    auto& under = button("Under", nullptr, Vec2(640, 360));
+    auto& withIcon = button("WithIcon", nullptr, Vec2(200, 200));
+    auto& icon = widget("Icon", &withIcon.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(30, 30), Vec2(0));
+    icon.object().add<engine::Image>();
+    auto& dialog = widget("Dialog", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(500, 300), Vec2(0));
+    auto& panel = dialog.object().add<engine::Image>();
+    auto& text = widget("Text", &dialog.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(500, 300), Vec2(0));
+    text.object().add<engine::TextLabel>().text = "Not enough coins";
+
+    EXPECT_EQ(engine::hitTest(runtime, Vec2(640, 360)), nullptr) << "the dialog is on top";
+    EXPECT_EQ(engine::hitTest(runtime, Vec2(200, 200)), &withIcon) << "the icon is part of its button";
+    tap(Vec2(640, 360));
+    EXPECT_TRUE(journal.empty());
+    panel.setEnabled(false);  // a label alone catches nothing
+    EXPECT_EQ(engine::hitTest(runtime, Vec2(640, 360)), &under);
+    panel.setEnabled(true);
+    dialog.object().setActive(false);
+    EXPECT_EQ(engine::hitTest(runtime, Vec2(640, 360)), &under);
+}
+
+TEST_F(Ui, EachFingerHoldsItsOwnButton) {
+    using engine::Vec2;
+    auto& gas = button("Gas", nullptr, Vec2(1100, 600));
+    auto& left = button("Left", nullptr, Vec2(100, 600));
+    runtime.input().pointerDown(Vec2(1100, 600), 1);
+    runtime.input().pointerDown(Vec2(100, 600), 2);
+    runtime.frame(testing_support::kFrame);
+    EXPECT_TRUE(gas.pressed());
+    EXPECT_TRUE(left.pressed());
+    runtime.input().pointerUp(Vec2(100, 600), 2);
+    runtime.frame(testing_support::kFrame);
+    EXPECT_TRUE(gas.pressed()) << "lifting the steering thumb keeps the gas held";
+    EXPECT_FALSE(left.pressed());
+    EXPECT_EQ((Journal{"Gas.press", "Left.press", "Left.release", "Left.click"}), journal);
+    runtime.input().pointerUp(Vec2(1100, 600), 1);
+    runtime.frame(testing_support::kFrame);
+    EXPECT_FALSE(gas.pressed());
+}
+
 TEST_F(Ui, PointerDownAndUpPressReleaseAndClick) {
     using engine::Vec2;
     auto& play = button("Play", nullptr, Vec2(640, 360));
