@@ -27,6 +27,17 @@ std::filesystem::path findAssetsDir(const std::filesystem::path& executable) {
     return {};
 }
 
+// The platform this build runs on; "ads.platform" plays another one for tests.
+static const char* nativePlatform() {
+#if defined(__ANDROID__)
+    return "android";
+#elif defined(__APPLE__) && defined(TARGET_OS_IOS) && TARGET_OS_IOS
+    return "ios";
+#else
+    return "desktop";
+#endif
+}
+
 App::App(const AppOptions& options) : options_(options) {
     std::filesystem::path data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
     runtime_ = std::make_unique<engine::Runtime>(data / "prefs.sqlite");
@@ -39,7 +50,7 @@ App::App(const AppOptions& options) : options_(options) {
     for (const auto& [key, value] : options_.settings) rt.settings().set(key, value);
     if (options_.autoplay) rt.settings().set("autoplay", "true");
 
-    std::string platform = rt.settings().getString("ads.platform", "desktop");
+    std::string platform = rt.settings().getString("ads.platform", nativePlatform());
     if (!engine::parsePlatform(platform, rt.platform().kind) && startError_.empty())
         startError_ = "ads.platform: unknown platform '" + platform + "' (desktop, android or ios)";
     rt.platform().internetReachable = rt.settings().getBool("ads.online", true);

@@ -253,7 +253,11 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, cons
     buildNamePanel(s, sc, nameEntry.add<frontend::EnterUserName>());
 
     s.create("FullScreenOption").add<frontend::FullScreenOption>();
-    s.create("AdsCallerManager").add<ads::AdsCallerManager>();
+    // on the desktop the ad identifiers are the scene's own, read from the settings
+    auto& adsManager = s.create("AdsCallerManager").add<ads::AdsCallerManager>();
+    const engine::Settings& settings = s.runtime().settings();
+    adsManager.SdkAppId = settings.getString("ads.desktop.sdkAppId");
+    adsManager.RewardedAdUnitId = settings.getString("ads.desktop.rewardedAdUnitId");
 }
 
 }  // namespace scenes
