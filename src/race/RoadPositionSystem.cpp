@@ -14,6 +14,21 @@
 
 namespace race {
 
+// The wall stands on the bisector of the bend at its road point, its forward axis pointing
+// back toward the previous point. Turning the road-ahead direction back by half the bend
+// angle (that angle taken unsigned) finds that line only for bends one way round; for bends
+// the other way it stood the wall askew, up to along the road, and trucks slipped past
+// it with their progress stalled. The direction halfway between "back" and "not ahead" is
+// the same yaw for straight roads and for bends the first way round, and right for both.
+float RoadPositionSystem::wallYaw(engine::Vec3 d0, engine::Vec3 d1) {
+    d0.y = d1.y = 0.0f;
+    float l0 = glm::length(d0), l1 = glm::length(d1);
+    engine::Vec3 back = l0 > 0.0f && l1 > 0.0f ? d0 / l0 - d1 / l1 : engine::Vec3(0.0f);
+    if (glm::length(back) < 1e-6f)  // a point missing, or the road doubling back on itself
+        return glm::degrees(std::atan2(-d1.z, d1.x)) - 0.5f * engine::angleBetween(d1, d0);
+    return glm::degrees(std::atan2(back.x, back.z));
+}
+
 const engine::ComponentType& RoadPositionSystem::componentType() {
     static const engine::ComponentType t = engine::makeType<RoadPositionSystem>(
         "RoadPositionSystem", {{"updatePositionLabels", &RoadPositionSystem::updatePositionLabels}});
@@ -54,10 +69,7 @@ void RoadPositionSystem::buildWalls() {
         wall.setPosition(c);
         engine::Vec3 d1 = q - c;
         engine::Vec3 d0 = p - c;
-        float a = engine::angleBetween(d1, d0);
-        // right axis along the road ahead, then turned back by half the bend
-        float yaw = glm::degrees(std::atan2(-d1.z, d1.x)) - 0.5f * a;
-        wall.setRotation(engine::yawRotation(yaw));
+        wall.setRotation(engine::yawRotation(wallYaw(d0, d1)));
         RoadWall* roadWall = wall.get<RoadWall>();
         if (!roadWall) {
             engine::log::error("Road Position System: the wall template has no RoadWall");

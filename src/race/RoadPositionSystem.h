@@ -37,6 +37,9 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> roadPoints;
     engine::Ref<engine::TextLabel> PlayerCarPositionOnScreen;
 
+    // Yaw of the wall at a road point, from the directions back (d0) and ahead (d1).
+    static float wallYaw(engine::Vec3 d0, engine::Vec3 d1);
+
     int getNumbersOfCheckPoints() const { return static_cast<int>(checkPoints.size()); }
     int CompareCarPos(const CarHandler& a, const CarHandler& b) const;
     void updatePositionLabels();

@@ -16,7 +16,7 @@ constexpr int garageTrucks = VehiclesSelection::truckCount;
 
 void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k, bool wheels) {
     std::string n = std::to_string(k);
-    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {30, 0}, {300, 470})
+    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {390, 20}, {300, 470})
                   .object();
     ui::label(s, &p, "Title", ui::top, {0, 15}, {280, 40}, wheels ? "Wheel paint" : "Body paint", 28);
     for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {

@@ -1,9 +1,11 @@
 #include <map>
 
 #include "GameFixture.h"
+#include "frontend/Menu.h"
 #include "race/CarHandler.h"
 #include "race/GamePlay.h"
 #include "race/RoadPositionSystem.h"
+#include "vehicle/Track.h"
 
 namespace e2e {
 namespace {
@@ -13,14 +15,16 @@ namespace {
 // only moves forward, one wall at a time.
 class EveryLevel : public GameTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryLevel, AllTrucksFinishAndProgressNeverGoesBackwards) {
+TEST_P(EveryLevel, AllTrucksFinishEveryLapAndProgressNeverGoesBackwards) {
     int index = GetParam();
     options.autoplay = true;
     auto game = start();
     engine::Runtime& rt = game->runtime();
     rt.prefs().setString("Name", "Ada");
     state::Menu::levelcounter = index - 1;
-    state::Menu::LapsCheck = 0;  // one lap keeps the suite quick; the flow test drives more
+    // the laps the menu sets for the level (1 to 4); the tutorial keeps what the menu left
+    state::Menu::LapsCheck = index == 11 ? 0 : frontend::Menu::lapsFor(index - 1);
+    int laps = state::Menu::LapsCheck + 1;
     rt.loadScene(index);
     ASSERT_EQ(rt.activeScene().buildIndex(), index);
     bool tutorial = index == 11;
@@ -38,8 +42,7 @@ TEST_P(EveryLevel, AllTrucksFinishAndProgressNeverGoesBackwards) {
     };
     std::map<const race::CarHandler*, Seen> seen;
     int finished = 0;
-    std::map<std::string, bool> done;
-    float finishClock = 0.0f;
+    std::map<std::string, float> finishedAt;
     auto everyoneDone = [&] {
         for (auto* car : rt.findAll<race::CarHandler>()) {
             Seen& s = seen[car];
@@ -52,18 +55,27 @@ TEST_P(EveryLevel, AllTrucksFinishAndProgressNeverGoesBackwards) {
             }
             if (car->currentLap < s.lap) ++s.badSteps;
             s.lap = car->currentLap;
-            if (car->currentLap >= 1 && !done[car->object().name]) {
-                done[car->object().name] = true;
+            if (car->currentLap >= laps && !finishedAt.count(car->object().name)) {
+                finishedAt[car->object().name] = static_cast<float>(rt.time().time);
                 ++finished;
-                finishClock = static_cast<float>(rt.time().time);
             }
         }
         return finished >= trucks;
     };
-    ASSERT_TRUE(runUntil(*game, 420.0f, everyoneDone)) << finished << " of " << trucks << " trucks finished";
+    ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), everyoneDone)) << finished << " of " << trucks << " trucks finished";
     for (const auto& [car, s] : seen) EXPECT_EQ(s.badSteps, 0) << "a truck's progress jumped or went back";
-    // a lap of 600 m to 2 km, after the five-second countdown
-    EXPECT_GT(finishClock, 5.0f + 10.0f);
+    // the laps after the five-second countdown and the run-up to the line, at an average
+    // speed between a crawl (8 m/s: a truck that lapped without its walls counting, or
+    // stood stuck) and faster than any truck goes (45 m/s)
+    std::string error;
+    auto track = vehicle::TrackData::load(std::string(DUSTLINE_ASSETS) + "/tracks/" +
+                                              vehicle::TrackData::fileForScene(index), error);
+    ASSERT_TRUE(track) << error;
+    for (const auto& [name, at] : finishedAt) {
+        float distance = track->length() * static_cast<float>(laps);
+        EXPECT_LT(at, 5.0f + 10.0f + distance / 8.0f) << name << " took too long";
+        EXPECT_GT(at, 5.0f + distance / 45.0f) << name << " was too quick";
+    }
     if (!tutorial) {
         EXPECT_TRUE(state::GamePlay::RaceFinished);
     }

@@ -48,6 +48,26 @@ TEST_F(TrackProgress, TurnsAWallAtABendByHalfTheAngle) {
     EXPECT_NEAR(glm::distance(wall.forward(), forward), 0.0f, 1e-5f);
 }
 
+// A bend either way round stands its wall on the bisector, facing back down the road:
+// the forward axis halfway between "toward the previous point" and "away from the next".
+TEST_F(TrackProgress, StandsTheWallOnTheBisectorOfBendsEitherWayRound) {
+    for (float side : {20.0f, -20.0f, 5.0f, -5.0f, 60.0f, -60.0f}) {
+        setup.checkpoints = 1;
+        setup.extra = [side](engine::Scene& s) {
+            for (const auto& o : s.roots())
+                if (o->name == "FinishPoint") o->local.position = Vec3(20.0f, 0.0f, side);
+        };
+        startRace();
+        SceneObject& wall = *ranking().checkPoints[0];
+        Vec3 c = wall.position();
+        auto flat = [](Vec3 v) { return glm::normalize(Vec3(v.x, 0.0f, v.z)); };
+        Vec3 back = flat(ranking().directionForTheStartCheckPoint->position() - c);
+        Vec3 ahead = flat(Vec3(20.0f, 0.0f, side) - c);
+        Vec3 expected = glm::normalize(back - ahead);
+        EXPECT_NEAR(glm::distance(wall.forward(), expected), 0.0f, 1e-4f) << "bend toward z = " << side;
+    }
+}
+
 TEST_F(TrackProgress, PutsTheLineOnTheLastWallOfAPointToPointRaceAndNoneWithoutCheckpoints) {
     setup.isLap = false;
     startRace();
