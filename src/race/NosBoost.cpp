@@ -50,9 +50,12 @@ void NosBoost::onDisable() { setTruckBoost(false); }
 // with touch pedals reads its boost from the boost pedal each physics step, so that pedal
 // follows the meter too.
 void NosBoost::setTruckBoost(bool on) {
-    engine::SceneObject* player = runtime().findWithTag("Player");
-    if (!player) return;
-    auto* controller = player->get<vehicle::VehicleController>();
+    // the player's truck is found once: this runs every frame
+    if (!truck_) {
+        engine::SceneObject* player = runtime().findWithTag("Player");
+        if (player) truck_ = player->get<vehicle::VehicleController>();
+    }
+    vehicle::VehicleController* controller = truck_.get();
     if (!controller) return;
     controller->boost = on;
     if (vehicle::TouchPedal* pedal = controller->boostPedal.get()) pedal->pressing = on;
@@ -63,6 +66,7 @@ void NosBoost::eachRef(const engine::RefVisitor& visit) {
     visit(Nosbtn.handleRef());
     visit(Nosparticle.handleRef());
     visit(MotionEffect.handleRef());
+    visit(truck_.handleRef());
 }
 
 }  // namespace race

@@ -11,6 +11,10 @@ class MotionBlur;
 class ParticleSystem;
 }  // namespace engine
 
+namespace vehicle {
+class VehicleController;
+}
+
 namespace race {
 
 // The nitro button and its meter. The meter itself is the class-level NosValue, so every
@@ -40,6 +44,7 @@ public:
 
 private:
     void setTruckBoost(bool on);
+    engine::Ref<vehicle::VehicleController> truck_;
 };
 
 }  // namespace race

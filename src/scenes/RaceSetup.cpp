@@ -17,9 +17,9 @@ void RaceSetup::onStart() {
 }
 
 void RaceSetup::onUpdate() {
-    bool autoplay = runtime().settings().getBool("autoplay", false);
-    if (auto* player = runtime().findWithTag("Player"))
-        if (auto* c = player->get<vehicle::VehicleController>()) c->autopilot = autoplay;
+    if (!player_)
+        if (auto* player = runtime().findWithTag("Player")) player_ = player->get<vehicle::VehicleController>();
+    if (auto* c = player_.get()) c->autopilot = runtime().settings().getBool("autoplay", false);
 }
 
 }  // namespace scenes

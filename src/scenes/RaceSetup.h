@@ -5,6 +5,7 @@
 
 namespace vehicle {
 class RaceCamera;
+class VehicleController;
 }
 
 namespace scenes {
@@ -19,7 +20,13 @@ public:
     engine::Ref<vehicle::RaceCamera> camera;
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& v) override { v(camera.handleRef()); }
+    void eachRef(const engine::RefVisitor& v) override {
+        v(camera.handleRef());
+        v(player_.handleRef());
+    }
+
+private:
+    engine::Ref<vehicle::VehicleController> player_;
 };
 
 }  // namespace scenes
