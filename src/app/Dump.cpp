@@ -47,7 +47,7 @@ nlohmann::json dumpState(engine::Runtime& rt) {
     nlohmann::json objects = nlohmann::json::array();
     for (engine::Scene* s : {&rt.activeScene(), &rt.persistentScene()}) {
         s->forEach([&](engine::SceneObject& obj) {
-            if (obj.destroyed() || obj.isTemplate()) return true;
+            if (obj.destroyed()) return true;  // templates too, never active
             engine::Vec3 p = obj.position();
             nlohmann::json o = {{"path", obj.path()},
                                 {"name", obj.name},

@@ -87,8 +87,6 @@ void Runtime::flushCreate() {
     --creating_;
 }
 
-void Runtime::objectActivated(SceneObject&) {}
-
 static void copyTree(const SceneObject& from, SceneObject& to, std::map<Handle, Handle>& remap,
                      std::vector<Component*>& made) {
     to.name = from.name;

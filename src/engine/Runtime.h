@@ -108,7 +108,6 @@ public:
     // objects and components made or destroyed, re-parenting, templates. The frame loop
     // rebuilds its lists of running components only after one.
     void structureChanged() { ++structureVersion_; }
-    void objectActivated(SceneObject& o);
 
 private:
     // Components of type T on active objects, in hierarchy order, kept until the next
