@@ -14,7 +14,7 @@ namespace scenes {
 
 // Everything the scenes are built from, read once at start-up from the assets folder.
 struct GameAssets {
-    std::vector<vehicle::TruckSpec> trucks;
+    std::vector<vehicle::TruckData> trucks;
     std::vector<vehicle::TrackData> levels;  // Level1 .. Level10
     vehicle::TrackData tutorial;
 };

@@ -156,13 +156,13 @@ void buildVolumes(engine::Scene& s, const TrackData& t) {
 
 // A truck: its look, the driving component, progress, place badge, respawn, wrong way and
 // chase sounds. The collider comes with the driving component.
-engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck, const vehicle::TruckSpec& spec,
+engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck, const vehicle::TruckData& data,
                                 const RaceHud& hud, bool player) {
     auto& o = s.create(name);
     o.tag = player ? "Player" : "AI";
     buildTruckModel(s, o, truck);
     auto& drive = o.add<vehicle::VehicleController>();
-    drive.applySpec(spec);
+    drive.applyTruck(data);
     if (player) {
         drive.gasPedal = hud.gas;
         drive.brakePedal = hud.brake;
@@ -223,8 +223,8 @@ void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) 
     if (!tutorial) {
         for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
             const auto& opp = t.opponents[i];
-            auto spec = assets.trucks[static_cast<std::size_t>(opp.truck)];
-            auto& truck = buildTruck(s, opp.name, opp.truck, spec, hud, false);
+            auto data = assets.trucks[static_cast<std::size_t>(opp.truck)];
+            auto& truck = buildTruck(s, opp.name, opp.truck, data, hud, false);
             truck.local.position = grid[i].position;
             truck.local.rotation = grid[i].rotation;
             truck.add<vehicle::AIDriver>().skill = opp.skill;

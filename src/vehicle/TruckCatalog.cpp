@@ -7,7 +7,7 @@
 
 namespace vehicle {
 
-static bool readTruck(const nlohmann::json& j, const std::string& path, TruckSpec& t, std::string& error) {
+static bool readTruck(const nlohmann::json& j, const std::string& path, TruckData& t, std::string& error) {
     using namespace json;
     if (!j.is_object()) {
         error = path + ": must be an object";
@@ -36,7 +36,7 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckSpe
            positive(t.steer, "steer", 5, 60);
 }
 
-std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& file, std::string& error) {
+std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -56,9 +56,9 @@ std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& fi
         error = name + ": trucks: must be a non-empty list";
         return std::nullopt;
     }
-    std::vector<TruckSpec> out;
+    std::vector<TruckData> out;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        TruckSpec t;
+        TruckData t;
         if (!readTruck((*list)[i], "trucks[" + std::to_string(i) + "]", t, why)) {
             error = name + ": " + why;
             return std::nullopt;

@@ -10,7 +10,7 @@
 namespace vehicle {
 
 // One truck of assets/trucks.json.
-struct TruckSpec {
+struct TruckData {
     std::string name;
     int price = 0;                // coins; truck 0 is free
     float mass = 2000.0f;         // kg
@@ -24,6 +24,6 @@ struct TruckSpec {
 };
 
 // Reads the truck list. On a bad file: nothing, and `error` reads "FILE: field: reason".
-std::optional<std::vector<TruckSpec>> loadTrucks(const std::filesystem::path& file, std::string& error);
+std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error);
 
 }  // namespace vehicle

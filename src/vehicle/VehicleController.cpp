@@ -36,13 +36,13 @@ void VehicleController::eachRef(const engine::RefVisitor& visit) {
     for (auto* r : {&gasPedal, &brakePedal, &leftPedal, &rightPedal, &boostPedal}) visit(r->handleRef());
 }
 
-void VehicleController::applySpec(const TruckSpec& spec) {
-    mass = spec.mass;
-    engineForce = spec.engineForce;
-    brakeForce = spec.brakeForce;
-    topSpeed = spec.topSpeedKmh / 3.6f;
-    grip = spec.grip;
-    maxSteer = spec.steer;
+void VehicleController::applyTruck(const TruckData& truck) {
+    mass = truck.mass;
+    engineForce = truck.engineForce;
+    brakeForce = truck.brakeForce;
+    topSpeed = truck.topSpeedKmh / 3.6f;
+    grip = truck.grip;
+    maxSteer = truck.steer;
 }
 
 void VehicleController::onCreate() {

@@ -13,7 +13,7 @@ namespace vehicle {
 class PhysicsWorld;
 class TouchPedal;
 class TruckBody;
-struct TruckSpec;
+struct TruckData;
 
 // The driving component of a truck, a raycast vehicle in the scene's PhysicsWorld. While
 // disabled it holds the truck still (brakes on, no drive). Inputs come from an enabled
@@ -42,7 +42,7 @@ public:
     float autopilotSkill = 1.0f;
     float autopilotPassRadius = 8.0f;
 
-    // Driving figures (assets/trucks.json, see applySpec).
+    // Driving figures (assets/trucks.json, see applyTruck).
     float mass = 2000.0f;         // kg
     float engineForce = 9000.0f;  // N
     float brakeForce = 26000.0f;  // N, all wheels together
@@ -53,7 +53,7 @@ public:
     float boostForce = 1.7f;      // engine force factor while boosting
     float boostTopSpeed = 1.3f;   // top speed factor while boosting
 
-    void applySpec(const TruckSpec& spec);
+    void applyTruck(const TruckData& truck);
 
     // Forward speed in m/s (negative backwards), world velocity, wheels touching ground.
     float speed() const;

@@ -18,11 +18,11 @@ float degreesBetween(engine::Quat a, engine::Quat b) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, d)));
 }
 
-vehicle::TruckSpec truckSpec(int index) {
+vehicle::TruckData truckSpec(int index) {
     std::string error;
     auto trucks = vehicle::loadTrucks(assetPath("trucks.json"), error);
     EXPECT_TRUE(trucks) << error;
-    return trucks ? (*trucks)[static_cast<std::size_t>(index)] : vehicle::TruckSpec{};
+    return trucks ? (*trucks)[static_cast<std::size_t>(index)] : vehicle::TruckData{};
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ class TopSpeedTest : public DrivingTest, public testing::WithParamInterface<int>
 TEST_P(TopSpeedTest, GasReachesNearTopSpeedAndNotBeyond) {
     emptyWorld();
     auto& t = truck("Runner", Vec3(0.0f));
-    t.applySpec(truckSpec(GetParam()));
+    t.applyTruck(truckSpec(GetParam()));
     t.gas = 1.0f;
     float fastest = 0.0f;
     for (int i = 0; i < 60 * 40; ++i) {
