@@ -1,5 +1,6 @@
 #include "scenes/GarageScreen.h"
 
+#include "frontend/CameraRotateTarget.h"
 #include "frontend/VehiclesSelection.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
@@ -37,6 +38,17 @@ void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSele
 void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& g, engine::SceneObject& back,
                        VehiclesSelection& garage, const std::vector<TruckCard>& trucks) {
     g.setActive(false);
+    // The showroom behind the widgets: a finger held on it stops the camera's circling until
+    // it lets go. It comes first so that every other widget of the screen lies on top of it.
+    auto& dragArea = ui::fill(s, &g, "OnDragIn");
+    dragArea.add<engine::Image>().color = {0, 0, 0, 0};
+    auto& drag = dragArea.add<engine::Button>();
+    drag.onPress.bindFn(garage, [](VehiclesSelection& v) {
+        if (auto* camera = v.CameraMovingTarget.get()) camera->OnDragIn();
+    });
+    drag.onRelease.bindFn(garage, [](VehiclesSelection& v) {
+        if (auto* camera = v.CameraMovingTarget.get()) camera->OnDragout();
+    });
     ui::label(s, &g, "Title", ui::top, {0, 20}, {600, 60}, "GARAGE", 44);
     garage.Coins.push_back(&coinLabel(s, g));
 
@@ -121,6 +133,8 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
 
     auto& done = ui::button(s, &g, "GoButtonOfVehicleSelection", ui::bottomLeft, {40, -30}, {220, 70}, "Done",
                             colour::buttonGreen);
+    // leaving from a paint view puts the camera back on its orbit first
+    done.onClick.bindFn(garage, [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
     ui::navigate(done, g, back);
     garage.GoButtonOfVehicleSelection = &done;
     auto& backButton = ui::button(s, &g, "BackButton", ui::bottomRight, {-40, -30}, {200, 64}, "Back", colour::buttonGrey);

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "engine/Ui.h"
+#include "frontend/CameraRotateTarget.h"
 #include "race/GamePlay.h"
 #include "race/LapCounter.h"
 
@@ -93,6 +94,35 @@ TEST_F(GameTest, TheMenuSellsTrucksAndThePausedRaceStandsStill) {
     EXPECT_EQ(rt.audio().volume, 0.0f);
     ASSERT_EQ(script(*game, "click Resume\nwait 2\nkey up Up\n"), "");
     EXPECT_GT(glm::length(player->position() - before), 5.0f) << "the gas key drives the truck";
+}
+
+TEST_F(GameTest, AFingerHeldOnTheShowroomStopsTheGarageCameraCirclingUntilItLetsGo) {
+    auto game = start();
+    engine::Runtime& rt = game->runtime();
+    ASSERT_EQ(script(*game, "frames 2\ntype Cy\nclick GetInput\nclick GarageButton\nframes 2\n"), "");
+    auto* orbit = rt.findFirst<frontend::CameraRotateTarget>();
+    ASSERT_NE(orbit, nullptr);
+    engine::SceneObject& camera = orbit->object();
+    ASSERT_TRUE(orbit->Orbit);
+
+    // the middle of the screen shows the truck, with no widget over it
+    const engine::Vec2 showroom(640.0f, 360.0f);
+    rt.input().pointerDown(showroom);
+    ASSERT_EQ(script(*game, "frames 1\n"), "");
+    EXPECT_FALSE(orbit->Orbit);
+    engine::Vec3 held = camera.position();
+    ASSERT_EQ(script(*game, "wait 1\n"), "");
+    EXPECT_EQ(camera.position(), held);
+
+    rt.input().pointerUp(showroom);
+    ASSERT_EQ(script(*game, "wait 1\n"), "");
+    EXPECT_TRUE(orbit->Orbit);
+    EXPECT_GT(glm::distance(camera.position(), held), 0.1f);
+
+    // the browse buttons still take their own touches
+    int shown = state::VehiclesSelection::Counter;
+    ASSERT_EQ(script(*game, "click RightVehicle\nframes 1\n"), "");
+    EXPECT_EQ(state::VehiclesSelection::Counter, shown + 1);
 }
 
 }  // namespace
