@@ -17,6 +17,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/TruckModel.h"
+#include "scenes/TruckWheels.h"
 #include "scenes/UiKit.h"
 #include "vehicle/AIDriver.h"
 #include "vehicle/PhysicsWorld.h"
@@ -170,6 +171,7 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
         drive.rightPedal = hud.right;
         drive.boostPedal = hud.boost;
     }
+    o.add<TruckWheels>();
     o.add<race::CarHandler>();
     o.add<race::RespawnCheckPoints>();
     o.add<engine::SoundSource>();

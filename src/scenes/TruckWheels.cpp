@@ -1,0 +1,29 @@
+#include "scenes/TruckWheels.h"
+
+#include <cmath>
+
+#include "engine/Runtime.h"
+#include "vehicle/VehicleController.h"
+
+namespace scenes {
+
+const engine::ComponentType& TruckWheels::componentType() {
+    static const auto t = engine::makeType<TruckWheels>("TruckWheels");
+    return t;
+}
+
+void TruckWheels::onUpdate() {
+    auto* drive = get<vehicle::VehicleController>();
+    if (!drive) return;
+    constexpr float radius = 0.5f;
+    roll_ = std::fmod(roll_ + drive->speed() * runtime().time().delta / radius, 6.2831853f);
+    float steer = glm::radians(drive->steer * drive->maxSteer);
+    for (const auto& child : object().children()) {
+        if (child->name.rfind("Wheel", 0) != 0) continue;
+        bool front = child->local.position.z > 0.0f;
+        engine::Quat spin = glm::angleAxis(roll_, engine::Vec3(1, 0, 0));
+        child->local.rotation = front ? engine::yawRotation(glm::degrees(steer)) * spin : spin;
+    }
+}
+
+}  // namespace scenes
