@@ -47,11 +47,14 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
         engine::log::info("Player" + std::to_string(c->currentLap));
         if (board) board->Laps();
     }
-    // The truck's lap clock: its first passage starts lap one, each later one records a lap.
-    if (c->currentLap == 0)
-        c->timer.startFirstLap();
-    else
-        c->timer.setNextLap();
+    // The player's lap clock: the first passage starts lap one, each later one records a lap.
+    // Computer trucks' clocks are never shown and stay at zero.
+    if (player) {
+        if (c->currentLap == 0)
+            c->timer.startFirstLap();
+        else
+            c->timer.setNextLap();
+    }
 
     if (c->currentLap == numbersOfLaps - 1 && ai && board) board->LastLapIn(truck.name);
     if (c->currentLap == numbersOfLaps - 1 && player && board) board->LastLapInPlayer();

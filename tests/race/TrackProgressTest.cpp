@@ -255,4 +255,19 @@ TEST_F(Laps, RecordsLapsInTheTruckThatPassed) {
     EXPECT_EQ(car("Red").Timer().getTotalTime(), 0.0f);
 }
 
+TEST_F(Laps, ComputerTrucksLapClocksStayAtZeroOverTheirPassages) {
+    state::Menu::LapsCheck = 2;
+    startRace();
+    for (int passage = 0; passage < 3; ++passage) {
+        crossLine("Red");
+        restOfLap("Red");
+    }
+    ASSERT_EQ(car("Red").currentLap, 2);
+    race::Timer& t = car("Red").Timer();
+    EXPECT_FALSE(t.isTimerOn);
+    EXPECT_EQ(t.getCompletedLaps(), 0);
+    EXPECT_TRUE(t.timeLaps.empty());
+    EXPECT_EQ(t.getTotalTime(), 0.0f);
+}
+
 }  // namespace race_core_tests
