@@ -38,7 +38,10 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
     if (!ai && !player) return;
 
     LapCounter* board = runtime().findFirst<LapCounter>();
-    if (!board) engine::log::error("FinishLine: no LapCounter in the scene, the lap board is not told");
+    if (!board && !reportedBoard_) {
+        reportedBoard_ = true;
+        engine::log::error("FinishLine: no LapCounter in the scene, the lap board is not told");
+    }
 
     if (ai) c->currentLap += 1;
     if (player) {

@@ -26,6 +26,9 @@ public:
     void onCreate() override;
     void onTriggerEnter(engine::BoxCollider& other) override;
     void eachRef(const engine::RefVisitor& visit) override;
+
+private:
+    bool reportedBoard_ = false;  // a missing lap board is said once, not at every passage
 };
 
 }  // namespace race

@@ -28,7 +28,8 @@ void ScoreCounting::setCountingSound(bool on) {
     GamePlay* controller = runtime().findFirst<GamePlay>();
     if (controller && controller->coinscountingsound) {
         controller->coinscountingsound->setActive(on);
-    } else {
+    } else if (!reportedSound_) {
+        reportedSound_ = true;
         engine::log::error("ScoreCounting: no coinscountingsound object on the race controller");
     }
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     void setCountingSound(bool on);
+    bool reportedSound_ = false;  // said once per race, not at each switch
     // the figure at `fraction` of the way from `start` to `target`, truncated toward zero
     static int between(int start, int target, float fraction);
 };
