@@ -52,27 +52,33 @@ int ScoreCounting::between(int start, int target, float fraction) {
     return static_cast<int>(v);
 }
 
-engine::Routine ScoreCounting::countto(int Target) {
-    int start = coinsReward;
+// Both phases count a figure up the same way: a linear blend over `speed` seconds of
+// scaled time, then the target exactly, then the phase's own ending.
+engine::Routine ScoreCounting::countUp(int ScoreCounting::*figure, int Target, void (ScoreCounting::*done)(int)) {
+    int start = this->*figure;
     float elapsed = 0.0f;
     while (elapsed < speed) {
-        coinsReward = between(start, Target, elapsed / speed);
+        this->*figure = between(start, Target, elapsed / speed);
         co_await engine::nextFrame();
         elapsed += runtime().time().delta;
     }
-    coinsReward = Target;
-    if (Target == getvalue) CounteButtontotal(runtime().prefs().getInt(state::keys::Coins));
+    this->*figure = Target;
+    (this->*done)(Target);
+}
+
+engine::Routine ScoreCounting::countto(int Target) {
+    return countUp(&ScoreCounting::coinsReward, Target, &ScoreCounting::rewardCounted);
 }
 
 engine::Routine ScoreCounting::counttototal(int Target) {
-    int start = coinstotal;
-    float elapsed = 0.0f;
-    while (elapsed < speed) {
-        coinstotal = between(start, Target, elapsed / speed);
-        co_await engine::nextFrame();
-        elapsed += runtime().time().delta;
-    }
-    coinstotal = Target;
+    return countUp(&ScoreCounting::coinstotal, Target, &ScoreCounting::totalCounted);
+}
+
+void ScoreCounting::rewardCounted(int Target) {
+    if (Target == getvalue) CounteButtontotal(runtime().prefs().getInt(state::keys::Coins));
+}
+
+void ScoreCounting::totalCounted(int Target) {
     if (Target == runtime().prefs().getInt(state::keys::Coins)) {
         setCountingSound(false);
         runtime().audio().volume = 0.0f;

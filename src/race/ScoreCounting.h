@@ -32,6 +32,9 @@ public:
     void eachRef(const engine::RefVisitor& visit) override { visit(TotalCoins.handleRef()); }
 
 private:
+    engine::Routine countUp(int ScoreCounting::*figure, int Target, void (ScoreCounting::*done)(int));
+    void rewardCounted(int Target);
+    void totalCounted(int Target);
     void setCountingSound(bool on);
     bool reportedSound_ = false;  // said once per race, not at each switch
     // the figure at `fraction` of the way from `start` to `target`, truncated toward zero
