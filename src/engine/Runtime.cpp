@@ -362,7 +362,7 @@ void Runtime::applyInput() {
                 break;
             case InputEvent::Kind::Text:
                 // a field that was hidden since it was focused takes no more typing
-                if (TextInput* f = focusedInput(); f && f->isActiveAndEnabled()) f->type(e.key);
+                if (TextInput* f = focusedInput(); f && f->isActiveAndEnabled()) f->append(e.key);
                 break;
             case InputEvent::Kind::Click:
             case InputEvent::Kind::Press:

@@ -94,7 +94,7 @@ public:
     bool focused = false;
     Event onEndEdit;
 
-    void type(const std::string& more) { text += more; }
+    void append(const std::string& more) { text += more; }
     void backspace();
     void endEdit();
     void eachRef(const RefVisitor& visit) override { onEndEdit.eachRef(visit); }

@@ -1,1 +1,0 @@
-list(APPEND FRONTEND_SOURCES DailyRewards.cpp DailyRewardsInterface.cpp DailyRewardUI.cpp)

@@ -1,1 +1,0 @@
-list(APPEND FRONTEND_SOURCES VehicleSelected.cpp)
