@@ -19,7 +19,7 @@ struct Race {
     explicit Race(bool driven) : runtime(dir / "prefs.sqlite") {
         engine::log::setQuiet(true);
         std::string error;
-        track = *vehicle::TrackData::load(std::string(DUSTLINE_ASSETS_DIR) + "/tracks/level10.json", error);
+        track = *vehicle::TrackData::load(std::string(DUSTLINE_ASSETS) + "/tracks/level10.json", error);
         runtime.setBuildList({{"Bench", [this, driven](engine::Scene& s) {
                                    s.create("Physics").add<vehicle::PhysicsWorld>().addStaticBoxes(
                                        track.barriers());

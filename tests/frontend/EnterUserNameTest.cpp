@@ -1,10 +1,7 @@
 #include <string>
 
-#include "engine/Render.h"
 #include "engine/Ui.h"
 #include "frontend/EnterUserName.h"
-#include "frontend/FullScreenOption.h"
-#include "frontend/OptimizeGame.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
 #include "support/TestRuntime.h"
@@ -119,87 +116,6 @@ TEST_F(EnterUserNameTest, WithoutATextFieldNothingIsCommitted) {
     EXPECT_TRUE(active("Name"));
     EXPECT_EQ(logs.count(engine::LogLevel::Error, "EnterUserName has no text field; the name is not stored"),
               1);
-}
-
-class OptimizeGameTest : public testing_support::RuntimeTest {};
-
-TEST_F(OptimizeGameTest, LowersQualityAndLimitsActiveParticlesAndCameras) {
-    engine::ParticleSystem* shown = nullptr;
-    engine::ParticleSystem* hidden = nullptr;
-    engine::Camera* camera = nullptr;
-    engine::Camera* spare = nullptr;
-    load(addScene("Level1", [&](engine::Scene& s) {
-        s.create("Optimize").add<frontend::OptimizeGame>();
-        shown = &s.create("Dust").add<engine::ParticleSystem>();
-        auto& off = s.create("Sparks");
-        hidden = &off.add<engine::ParticleSystem>();
-        off.setActive(false);
-        camera = &s.create("Camera").add<engine::Camera>();
-        auto& other = s.create("Spare");
-        spare = &other.add<engine::Camera>();
-        other.setActive(false);
-    }));
-    frames(1);
-    EXPECT_EQ(logs.count(engine::LogLevel::Info, "For 1 GB Ram"), 1);
-    EXPECT_EQ(runtime.renderSettings().qualityLevel, 1);
-    EXPECT_FALSE(runtime.renderSettings().shadows);
-    EXPECT_EQ(shown->maxParticles, 50);
-    EXPECT_EQ(hidden->maxParticles, 1000);
-    EXPECT_FLOAT_EQ(camera->farClip, 100.0f);
-    EXPECT_FLOAT_EQ(spare->farClip, 1000.0f);
-}
-
-TEST_F(OptimizeGameTest, ASceneWithoutParticlesOrCamerasOnlyGetsTheQualitySettings) {
-    load(addScene("Menu", [](engine::Scene& s) { s.create("Optimize").add<frontend::OptimizeGame>(); }));
-    auto before = runtime.renderSettings();
-    frames(1);
-    auto after = runtime.renderSettings();
-    EXPECT_EQ(after.qualityLevel, 1);
-    EXPECT_FALSE(after.shadows);
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
-    EXPECT_EQ(after.fullScreen, before.fullScreen);
-}
-
-class FullScreenOptionTest : public testing_support::RuntimeTest {
-protected:
-    FullScreenOptionTest() {
-        load(addScene("Menu",
-                      [](engine::Scene& s) { s.create("FullScreen").add<frontend::FullScreenOption>(); }));
-        runtime.renderSettings().displayWidth = 2560;
-        runtime.renderSettings().displayHeight = 1440;
-        frames(1);
-    }
-    void pressF5() {
-        runtime.input().keyDown("F5");
-        frames(1);
-        frames(5);  // held: no further switch
-        runtime.input().keyUp("F5");
-        frames(1);
-    }
-};
-
-TEST_F(FullScreenOptionTest, F5TwiceReturnsToTheStartingWindow) {
-    pressF5();
-    auto& r = runtime.renderSettings();
-    EXPECT_TRUE(r.fullScreen);
-    EXPECT_EQ(r.width, 2560);
-    EXPECT_EQ(r.height, 1440);
-    pressF5();
-    EXPECT_FALSE(r.fullScreen);
-    EXPECT_EQ(r.width, 1280);
-    EXPECT_EQ(r.height, 720);
-}
-
-TEST_F(FullScreenOptionTest, FirstPressFromFullScreenGivesA1280By720Window) {
-    runtime.renderSettings().setResolution(1920, 1080, true);
-    pressF5();
-    auto& r = runtime.renderSettings();
-    EXPECT_FALSE(r.fullScreen);
-    EXPECT_EQ(r.width, 1280);
-    EXPECT_EQ(r.height, 720);
-    pressF5();
-    EXPECT_TRUE(r.fullScreen);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace vehicle_tests {
 
 inline std::string assetPath(const std::string& name) {
-    return std::string(DUSTLINE_ASSETS_DIR) + "/" + name;
+    return std::string(DUSTLINE_ASSETS) + "/" + name;
 }
 
 inline float flatDistance(engine::Vec3 a, engine::Vec3 b) {
