@@ -4,6 +4,7 @@
 
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
+#include "app/GameSettings.h"
 #include "engine/Log.h"
 #include "state/CrossScene.h"
 
@@ -43,11 +44,15 @@ App::App(const AppOptions& options) : options_(options) {
     runtime_ = std::make_unique<engine::Runtime>(data / "prefs.sqlite");
     engine::Runtime& rt = *runtime_;
 
+    rt.settings().setKnownKeys(gameSettingKeys());
     if (!options_.assetsDir.empty()) {
         std::string error;
         if (!rt.settings().loadFile(options_.assetsDir / "settings.json", error)) startError_ = error;
     }
-    for (const auto& [key, value] : options_.settings) rt.settings().set(key, value);
+    for (const auto& [key, value] : options_.settings) {
+        std::string error;
+        if (!rt.settings().override(key, value, error) && startError_.empty()) startError_ = "--set " + error;
+    }
     if (options_.autoplay) rt.settings().set("autoplay", "true");
 
     std::string platform = rt.settings().getString("ads.platform", nativePlatform());

@@ -1,33 +1,101 @@
 #include "engine/Settings.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+
+#include "engine/DataFile.h"
 
 namespace engine {
 
-static void flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, std::string>& out) {
+namespace {
+
+// Values of the file as the command line would give them: "true", "10", "text".
+bool flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::string, std::string>& out,
+             std::string& error) {
     if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it)
-            flatten(it.value(), prefix.empty() ? it.key() : prefix + "." + it.key(), out);
-    } else if (j.is_string()) {
-        out[prefix] = j.get<std::string>();
-    } else {
-        out[prefix] = j.dump();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (prefix.empty() && it.key() == "format") continue;
+            if (!flatten(it.value(), data::field(prefix, it.key()), out, error)) return false;
+        }
+        return true;
     }
+    if (j.is_string())
+        out[prefix] = j.get<std::string>();
+    else if (j.is_boolean() || j.is_number())
+        out[prefix] = j.dump();
+    else
+        return error = prefix + ": must be a text, a number, true or false", false;
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return out;
+}
+
+bool isNumber(const std::string& text) {
+    char* end = nullptr;
+    double d = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(d);
+}
+
+}  // namespace
+
+bool Settings::check(const std::string& key, const std::string& value, std::string& error) const {
+    auto known =
+        std::find_if(known_.begin(), known_.end(), [&](const SettingKey& k) { return k.key == key; });
+    if (known == known_.end()) {
+        error = key + ": unknown";
+        return false;
+    }
+    using Kind = SettingKey::Kind;
+    switch (known->kind) {
+        case Kind::Text:
+            return true;
+        case Kind::Flag:
+            if (value == "true" || value == "false") return true;
+            error = key + ": '" + value + "' is not true or false";
+            return false;
+        case Kind::Number:
+            if (isNumber(value)) return true;
+            error = key + ": '" + value + "' is not a number";
+            return false;
+        case Kind::Choice:
+            if (std::find(known->choices.begin(), known->choices.end(), value) != known->choices.end())
+                return true;
+            error = key + ": '" + value + "' is not " + joined(known->choices);
+            return false;
+    }
+    return false;
 }
 
 bool Settings::loadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    // The file nests as deeply as its longest key has parts.
+    data::Format format{1, 1};
+    for (const SettingKey& k : known_)
+        format.maxDepth =
+            std::max(format.maxDepth, 1 + static_cast<int>(std::count(k.key.begin(), k.key.end(), '.')));
+    std::string text, why;
+    nlohmann::json j;
+    if (!data::readFile(file, text, error)) return false;
+    std::map<std::string, std::string> read;
+    bool ok = data::parse(text, format, j, why) && flatten(j, "", read, why);
+    for (auto it = read.begin(); ok && it != read.end(); ++it) ok = check(it->first, it->second, why);
+    if (!ok) {
+        error = file.string() + ": " + why;
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = file.string() + ": not a JSON object";
-        return false;
-    }
-    flatten(j, "", values_);
+    for (auto& [key, value] : read) values_[key] = std::move(value);
+    return true;
+}
+
+bool Settings::override(const std::string& key, const std::string& value, std::string& error) {
+    if (!check(key, value, error)) return false;
+    values_[key] = value;
     return true;
 }
 

@@ -4,30 +4,6 @@
 
 namespace vehicle::json {
 
-std::string field(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
-
-bool readText(const std::string& text, nlohmann::json& out, std::string& error) {
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n')
-                ++line, column = 1;
-            else
-                ++column;
-        }
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not valid JSON";
-        return false;
-    }
-    if (!out.is_object()) {
-        error = "(top level): must be a JSON object";
-        return false;
-    }
-    return true;
-}
-
 static const nlohmann::json* member(const nlohmann::json& obj, const std::string& path, const char* key,
                                     std::string& error, bool required) {
     auto it = obj.find(key);
@@ -59,16 +35,16 @@ bool integer(const nlohmann::json& obj, const std::string& path, const char* key
              std::string& error, bool required) {
     const nlohmann::json* v = member(obj, path, key, error, required);
     if (!v) return !required;
+    // Every JSON number reads as a double, rounded if need be, which is enough to see the range.
+    if (v->is_number() && std::fabs(v->get<double>()) > 1e9) {
+        error = field(path, key) + ": out of range";
+        return false;
+    }
     if (!v->is_number_integer()) {
         error = field(path, key) + ": must be a whole number";
         return false;
     }
-    long long n = v->get<long long>();
-    if (n < -1000000000LL || n > 1000000000LL) {
-        error = field(path, key) + ": out of range";
-        return false;
-    }
-    out = static_cast<int>(n);
+    out = static_cast<int>(v->get<long long>());
     return true;
 }
 

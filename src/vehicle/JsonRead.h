@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/DataFile.h"
 #include "engine/Math.h"
 
 namespace vehicle::json {
 
+using engine::data::field;
+
 // Small readers that say which field is wrong and why, for the data-file loaders. Each
 // returns false and sets `error` to "field: reason".
-bool readText(const std::string& text, nlohmann::json& out, std::string& error);
 bool number(const nlohmann::json& obj, const std::string& path, const char* key, float& out,
             std::string& error, bool required = true);
 bool integer(const nlohmann::json& obj, const std::string& path, const char* key, int& out,
@@ -21,6 +23,4 @@ bool string(const nlohmann::json& obj, const std::string& path, const char* key,
 // [r, g, b] or [r, g, b, a], each 0..1
 bool color(const nlohmann::json& obj, const std::string& path, const char* key, engine::Vec4& out,
            std::string& error, bool required = true);
-std::string field(const std::string& path, const char* key);
-
 }  // namespace vehicle::json

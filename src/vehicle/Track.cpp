@@ -79,9 +79,10 @@ float TrackData::tightestRadius() const {
 }
 
 bool TrackData::checkGeometry(std::string& error) const {
-    if (length_ < 200.0f || length_ > 5000.0f) {
-        error = "points: the track is " + std::to_string(std::lround(length_)) +
-                " m long, it must be 200 to 5000 m";
+    if (length_ < minLength || length_ > maxLength) {
+        error = "points: the track is " + std::to_string(std::lround(length_)) + " m long, it must be " +
+                std::to_string(std::lround(minLength)) + " to " + std::to_string(std::lround(maxLength)) +
+                " m";
         return false;
     }
     float barrierOffset = 0.5f * roadWidth + shoulder + barrierThickness;

@@ -62,6 +62,9 @@ public:
     static constexpr float sampleSpacing = 2.0f;
     static constexpr int maxOpponents = 4;
     static constexpr int truckCount = 7;
+    static constexpr float minLength = 200.0f;
+    static constexpr float maxLength = 5000.0f;
+    static constexpr int maxPoints = 1000;
 
     std::string file;
     std::string name;

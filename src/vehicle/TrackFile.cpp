@@ -1,5 +1,4 @@
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "vehicle/JsonRead.h"
 #include "vehicle/Track.h"
@@ -9,6 +8,38 @@ namespace vehicle {
 namespace {
 
 using Json = nlohmann::json;
+
+// The track file format: its version, its depth ([x, z] points in a list in the top object)
+// and every key each of its objects may hold.
+constexpr engine::data::Format trackFormat{1, 3};
+constexpr std::string_view trackKeys[] = {"format",
+                                          "name",
+                                          "lap",
+                                          "roadWidth",
+                                          "checkpointSpacing",
+                                          "waypointSpacing",
+                                          "reward",
+                                          "points",
+                                          "opponents",
+                                          "nitro",
+                                          "clap",
+                                          "chase",
+                                          "look"};
+constexpr std::string_view opponentKeys[] = {"name", "truck", "skill"};
+constexpr std::string_view zoneKeys[] = {"at", "length"};
+constexpr std::string_view lookKeys[] = {"ground", "road", "barrier", "sky"};
+
+// The spline through the points is at least as long as the straight lines between them, so
+// an overlong track is refused before the spline is sampled (which costs memory by the metre).
+bool checkOutline(const std::vector<engine::Vec3>& points, std::string& error) {
+    double around = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        around += glm::length(glm::dvec3(points[(i + 1) % points.size()] - points[i]));
+    if (around <= TrackData::maxLength) return true;
+    error = "points: the track is at least " + std::to_string(std::llround(around)) +
+            " m long, it must be at most " + std::to_string(std::lround(TrackData::maxLength)) + " m";
+    return false;
+}
 
 bool readPoints(const Json& j, std::vector<engine::Vec3>& out, std::string& error) {
     auto it = j.find("points");
@@ -22,6 +53,11 @@ bool readPoints(const Json& j, std::vector<engine::Vec3>& out, std::string& erro
     }
     if (it->size() < 4) {
         error = "points: a closed track needs at least 4 points, this one has " + std::to_string(it->size());
+        return false;
+    }
+    if (it->size() > static_cast<std::size_t>(TrackData::maxPoints)) {
+        error = "points: at most " + std::to_string(TrackData::maxPoints) + " points, this one has " +
+                std::to_string(it->size());
         return false;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
@@ -47,7 +83,7 @@ bool readPoints(const Json& j, std::vector<engine::Vec3>& out, std::string& erro
         error = "points: the last point repeats the first; the loop closes by itself";
         return false;
     }
-    return true;
+    return checkOutline(out, error);
 }
 
 bool readOpponents(const Json& j, std::vector<Opponent>& out, std::string& error) {
@@ -72,7 +108,8 @@ bool readOpponents(const Json& j, std::vector<Opponent>& out, std::string& error
             return false;
         }
         Opponent op;
-        if (!json::string(o, path, "name", op.name, error) ||
+        if (!engine::data::knownKeys(o, path, opponentKeys, error) ||
+            !json::string(o, path, "name", op.name, error) ||
             !json::integer(o, path, "truck", op.truck, error) ||
             !json::number(o, path, "skill", op.skill, error))
             return false;
@@ -101,11 +138,13 @@ bool readNitro(const Json& j, std::vector<float>& out, std::string& error) {
         return false;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number() || (*it)[i].get<double>() < 0.0) {
-            error = "nitro[" + std::to_string(i) + "]: must be a distance of 0 m or more";
+        const Json& d = (*it)[i];
+        if (!d.is_number() || d.get<double>() < 0.0 || d.get<double>() > TrackData::maxLength) {
+            error = "nitro[" + std::to_string(i) + "]: must be a distance from 0 to " +
+                    std::to_string(std::lround(TrackData::maxLength)) + " m";
             return false;
         }
-        out.push_back((*it)[i].get<float>());
+        out.push_back(d.get<float>());
     }
     return true;
 }
@@ -125,7 +164,8 @@ bool readZones(const Json& j, const char* key, std::vector<Zone>& out, std::stri
             return false;
         }
         Zone zone;
-        if (!json::number(z, path, "at", zone.at, error) ||
+        if (!engine::data::knownKeys(z, path, zoneKeys, error) ||
+            !json::number(z, path, "at", zone.at, error) ||
             !json::number(z, path, "length", zone.length, error))
             return false;
         if (zone.at < 0.0f) {
@@ -148,7 +188,8 @@ bool readLook(const Json& j, TrackLook& look, std::string& error) {
         error = "look: must be an object";
         return false;
     }
-    return json::color(*it, "look", "ground", look.ground, error, false) &&
+    return engine::data::knownKeys(*it, "look", lookKeys, error) &&
+           json::color(*it, "look", "ground", look.ground, error, false) &&
            json::color(*it, "look", "road", look.road, error, false) &&
            json::color(*it, "look", "barrier", look.barrier, error, false) &&
            json::color(*it, "look", "sky", look.sky, error, false);
@@ -162,8 +203,8 @@ bool within(float v, float length, const std::string& field, std::string& error)
 }
 
 bool readTrack(const Json& j, TrackData& t, std::string& error) {
-    if (!json::string(j, "", "name", t.name, error) || !json::boolean(j, "", "lap", t.lap, error) ||
-        !json::number(j, "", "roadWidth", t.roadWidth, error) ||
+    if (!engine::data::knownKeys(j, "", trackKeys, error) || !json::string(j, "", "name", t.name, error) ||
+        !json::boolean(j, "", "lap", t.lap, error) || !json::number(j, "", "roadWidth", t.roadWidth, error) ||
         !json::number(j, "", "checkpointSpacing", t.checkpointSpacing, error) ||
         !json::number(j, "", "waypointSpacing", t.waypointSpacing, error, false) ||
         !json::integer(j, "", "reward", t.reward, error))
@@ -215,7 +256,8 @@ std::optional<TrackData> TrackData::parse(const std::string& text, const std::st
     std::string why;
     TrackData t;
     t.file = fileName;
-    if (!json::readText(text, j, why) || !readTrack(j, t, why) || !t.build(why) || !checkDistances(t, why)) {
+    if (!engine::data::parse(text, trackFormat, j, why) || !readTrack(j, t, why) || !t.build(why) ||
+        !checkDistances(t, why)) {
         error = fileName + ": " + why;
         return std::nullopt;
     }
@@ -223,14 +265,9 @@ std::optional<TrackData> TrackData::parse(const std::string& text, const std::st
 }
 
 std::optional<TrackData> TrackData::load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string(), error);
+    std::string text;
+    if (!engine::data::readFile(path, text, error)) return std::nullopt;
+    return parse(text, path.string(), error);
 }
 
 std::string TrackData::fileForScene(int buildIndex) {

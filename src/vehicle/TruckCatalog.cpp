@@ -1,11 +1,16 @@
 #include "vehicle/TruckCatalog.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "vehicle/JsonRead.h"
 
 namespace vehicle {
+
+// The trucks file format: its version, its depth (colours in a truck in the list) and
+// every key each of its objects may hold.
+static constexpr engine::data::Format trucksFormat{1, 4};
+static constexpr std::string_view fileKeys[] = {"format", "trucks"};
+static constexpr std::string_view truckKeys[] = {"name",       "price",       "mass", "engineForce",
+                                                 "brakeForce", "topSpeedKmh", "grip", "steer",
+                                                 "bodyColor",  "wheelColor"};
 
 static bool readTruck(const nlohmann::json& j, const std::string& path, TruckData& t, std::string& error) {
     using namespace json;
@@ -13,8 +18,9 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
         error = path + ": must be an object";
         return false;
     }
-    if (!string(j, path, "name", t.name, error) || !integer(j, path, "price", t.price, error) ||
-        !number(j, path, "mass", t.mass, error) || !number(j, path, "engineForce", t.engineForce, error) ||
+    if (!engine::data::knownKeys(j, path, truckKeys, error) || !string(j, path, "name", t.name, error) ||
+        !integer(j, path, "price", t.price, error) || !number(j, path, "mass", t.mass, error) ||
+        !number(j, path, "engineForce", t.engineForce, error) ||
         !number(j, path, "brakeForce", t.brakeForce, error) ||
         !number(j, path, "topSpeedKmh", t.topSpeedKmh, error) || !number(j, path, "grip", t.grip, error) ||
         !number(j, path, "steer", t.steer, error) || !color(j, path, "bodyColor", t.bodyColor, error) ||
@@ -38,16 +44,11 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
 
 std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = name + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!engine::data::readFile(file, text, error)) return std::nullopt;
     nlohmann::json j;
     std::string why;
-    if (!json::readText(text.str(), j, why)) {
+    if (!engine::data::parse(text, trucksFormat, j, why) || !engine::data::knownKeys(j, "", fileKeys, why)) {
         error = name + ": " + why;
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
@@ -30,6 +31,7 @@ float distanceToCentre(const TrackData& t, Vec3 p) {
 // A small valid track: an oval 100 by 60 m across, about 560 m around.
 std::string goodTrack(const std::string& replace = "", const std::string& with = "") {
     std::string text = R"({
+  "format": 1,
   "name": "Test Oval",
   "lap": true,
   "roadWidth": 12,
@@ -48,6 +50,16 @@ std::string goodTrack(const std::string& replace = "", const std::string& with =
         if (at != std::string::npos) text.replace(at, replace.size(), with);
     }
     return text;
+}
+
+// `count` points alternating between two far corners: a short file, an enormous loop.
+std::string zigzagTrack(int count) {
+    std::string points = "[";
+    for (int i = 0; i < count; ++i)
+        points +=
+            std::string(i ? ", " : "") + (i % 2 ? "[-99999, " : "[99999, ") + std::to_string(i * 10) + "]";
+    return goodTrack("[[100, 0], [70, 45], [0, 60], [-70, 45], [-100, 0], [-70, -45], [0, -60], [70, -45]]",
+                     points + "]");
 }
 
 }  // namespace
@@ -168,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[[100, 0], [0, 60], [-100, 0]]"),
             "points: a closed track needs at least 4 points"},
         BadTrack{"bad point", goodTrack("[0, 60]", "[0, \"north\"]"), "points[2]: must be [x, z]"},
-        BadTrack{"not JSON", "{\n  \"name\": \"Oops\",\n  \"lap\": tru\n}", "line 3"},
+        BadTrack{"not JSON", "{\n  \"format\": 1,\n  \"lap\": tru\n}", "line 3"},
         BadTrack{"not an object", "[1, 2, 3]", "must be a JSON object"},
         BadTrack{"opponent skill type", goodTrack("\"skill\": 0.8", "\"skill\": \"good\""),
                  "opponents[0].skill: must be a number"},
@@ -193,7 +205,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "[[200, 0], [100, 60], [0, 8], [-100, 60], [-200, 0], [-100, -60], [0, -8], [100, -60]]"),
             "comes too close to itself"},
         BadTrack{"reward type", goodTrack("\"reward\": 200", "\"reward\": 2.5"),
-                 "reward: must be a whole number"}),
+                 "reward: must be a whole number"},
+        BadTrack{"misspelt key", goodTrack("\"chase\": []", "\"chace\": []"), "chace: unknown"},
+        BadTrack{"misspelt zone key", goodTrack("\"length\": 20", "\"lenght\": 20"),
+                 "clap[0].lenght: unknown"},
+        BadTrack{"misspelt opponent key", goodTrack("\"skill\": 0.8", "\"skill\": 0.8, \"skil\": 1"),
+                 "opponents[0].skil: unknown"},
+        BadTrack{"misspelt look key", goodTrack("\"sky\"", "\"skye\""), "look.skye: unknown"},
+        BadTrack{"no format", goodTrack("\"format\": 1,", ""), "format: missing"},
+        BadTrack{"later format", goodTrack("\"format\": 1,", "\"format\": 7,"), "format: 7 is not known"},
+        BadTrack{"number beyond double range", goodTrack("\"reward\": 200", "\"reward\": 1e400"),
+                 "reward: number out of range"},
+        BadTrack{"point beyond double range", goodTrack("[0, 60]", "[0, 6e999]"),
+                 "points[2][1]: number out of range"},
+        BadTrack{"huge whole number", goodTrack("\"reward\": 200", "\"reward\": 99999999999999999999"),
+                 "reward: out of range"},
+        BadTrack{"nitro far beyond the road", goodTrack("\"nitro\": [100]", "\"nitro\": [1e300]"),
+                 "nitro[0]: must be a distance from 0 to 5000 m"},
+        BadTrack{
+            "deep nesting",
+            goodTrack("\"chase\": []", "\"chase\": " + std::string(100000, '[') + std::string(100000, ']')),
+            "chase[0][0]: nested deeper than 3 levels"},
+        BadTrack{"far-apart points", zigzagTrack(500), "points: the track is at least 99"},
+        BadTrack{"too many points", zigzagTrack(2000), "points: at most 1000 points, this one has 2000"}),
     [](const testing::TestParamInfo<BadTrack>& p) {
         std::string n = p.param.what;
         for (char& ch : n)
@@ -201,10 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(TrackData, AMissingFileSaysSoAndAGoodTextLoads) {
+TEST(TrackData, OnlyARegularFileIsReadAndAGoodTextLoads) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.json");
+    for (auto [file, why] : {std::pair{std::string("/nonexistent/level99.json"), "cannot be read"},
+                             std::pair{(dir / "fifo.json").string(), "is not a regular file"},
+                             std::pair{(dir / "folder.json").string(), "is not a regular file"}}) {
+        std::string error;
+        EXPECT_FALSE(TrackData::load(file, error));
+        EXPECT_EQ(error, file + ": " + why);
+    }
     std::string error;
-    EXPECT_FALSE(TrackData::load("/nonexistent/level99.json", error));
-    EXPECT_EQ(error, "/nonexistent/level99.json: cannot be read");
     auto t = TrackData::parse(goodTrack(), "oval.json", error);
     ASSERT_TRUE(t) << error;
     EXPECT_NEAR(t->length(), 560.0f, 60.0f);
@@ -225,10 +267,39 @@ TEST(TruckCatalog, LoadsSevenTrucksWithTheFirstOneFree) {
 }
 
 TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
+    const std::string truck =
+        R"({"name": "A", "price": 0, "mass": 2000, "engineForce": 9000, "brakeForce": 26000,
+        "topSpeedKmh": 110, "grip": 1, "steer": 30, "bodyColor": [1, 0, 0], "wheelColor": [0, 0, 0]})";
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        std::string t = truck;
+        return t.replace(t.find(what), what.size(), with);
+    };
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {R"({"format": 1, "trucks": [)" + replaced("2000", "\"heavy\"") + "]}",
+         "trucks[0].mass: must be a number"},
+        {R"({"format": 1, "trucks": [)" + replaced("2000", "1e400") + "]}",
+         "trucks[0].mass: number out of range"},
+        {R"({"format": 1, "trucks": [)" + replaced("\"grip\"", "\"gripp\"") + "]}",
+         "trucks[0].gripp: unknown"},
+        {R"({"format": 1, "truck": [)" + truck + "]}", "truck: unknown"},
+        {R"({"trucks": [)" + truck + "]}", "format: missing (this game reads format 1)"},
+        {R"({"format": 1, "trucks": [)" + replaced("[1, 0, 0]", "[[[1]]]") + "]}",
+         "trucks[0].bodyColor[0]: nested deeper than 4 levels"},
+    };
     testing_support::TempDir dir;
     auto path = dir / "trucks.json";
-    std::ofstream(path) << R"({"trucks": [{"name": "A", "price": 0, "mass": "heavy"}]})";
+    for (const auto& c : cases) {
+        std::ofstream(path) << c.text;
+        std::string error;
+        EXPECT_FALSE(vehicle::loadTrucks(path, error)) << c.text;
+        EXPECT_EQ(error, path.string() + ": " + c.error);
+    }
+    std::ofstream(path) << R"({"format": 1, "trucks": [)" + truck + "]}";
     std::string error;
-    EXPECT_FALSE(vehicle::loadTrucks(path, error));
-    EXPECT_EQ(error, path.string() + ": trucks[0].mass: must be a number");
+    auto trucks = vehicle::loadTrucks(path, error);
+    ASSERT_TRUE(trucks) << error;
+    EXPECT_EQ((*trucks)[0].bodyColor, engine::Vec4(1, 0, 0, 1));
 }

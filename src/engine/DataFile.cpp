@@ -1,0 +1,162 @@
+#include "engine/DataFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace engine::data {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Where the parser is, so that an error the library raises mid-value (a number beyond
+// double range) can name the field it belongs to.
+class Position {
+public:
+    explicit Position(int maxDepth) : maxDepth_(maxDepth) {}
+
+    struct TooDeep {
+        std::string path;
+    };
+
+    bool step(Json::parse_event_t event, const Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                if (static_cast<int>(open_.size()) >= maxDepth_) throw TooDeep{path()};
+                open_.push_back({event == E::array_start, {}, 0});
+                break;
+            case E::key:
+                open_.back().key = parsed.get<std::string>();
+                break;
+            case E::value:
+                if (!open_.empty() && open_.back().array) ++open_.back().index;
+                break;
+            case E::object_end:
+            case E::array_end:
+                open_.pop_back();
+                if (!open_.empty() && open_.back().array) ++open_.back().index;
+                break;
+        }
+        return true;
+    }
+
+    std::string path() const {
+        std::string out;
+        for (const Level& l : open_) {
+            if (l.array)
+                out += "[" + std::to_string(l.index) + "]";
+            else if (!l.key.empty())
+                out += out.empty() ? l.key : "." + l.key;
+        }
+        return out.empty() ? "(top level)" : out;
+    }
+
+private:
+    struct Level {
+        bool array;
+        std::string key;
+        std::size_t index;
+    };
+    std::vector<Level> open_;
+    int maxDepth_;
+};
+
+std::string lineAndColumn(const std::string& text, std::size_t byte) {
+    std::size_t at = std::min<std::size_t>(byte == 0 ? 0 : byte - 1, text.size());
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n')
+            ++line, column = 1;
+        else
+            ++column;
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message without its "[json.exception.kind.id] " prefix.
+std::string reason(const Json::exception& e) {
+    if (e.id == 406) return "number out of range";
+    std::string what = e.what();
+    auto end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+bool checkFormat(const Json& j, int version, std::string& error) {
+    auto it = j.find("format");
+    const std::string wanted = "this game reads format " + std::to_string(version);
+    if (it == j.end()) {
+        error = "format: missing (" + wanted + ")";
+        return false;
+    }
+    if (!it->is_number_integer() || *it != version) {
+        error = "format: " + it->dump() + " is not known (" + wanted + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string field(const std::string& path, std::string_view key) {
+    return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+bool readFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = file.string() + ": is not a regular file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    text.clear();
+    char chunk[1 << 16];
+    while (in && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (!in.is_open() || in.bad()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool parse(const std::string& text, const Format& format, Json& out, std::string& error) {
+    Position position(format.maxDepth);
+    try {
+        out = Json::parse(
+            text, [&](int, Json::parse_event_t event, Json& parsed) { return position.step(event, parsed); });
+    } catch (const Position::TooDeep& e) {
+        error = e.path + ": nested deeper than " + std::to_string(format.maxDepth) + " levels";
+        return false;
+    } catch (const Json::parse_error& e) {
+        error = lineAndColumn(text, e.byte) + ": not valid JSON";
+        return false;
+    } catch (const Json::exception& e) {
+        error = position.path() + ": " + reason(e);
+        return false;
+    }
+    if (!out.is_object()) {
+        error = "(top level): must be a JSON object";
+        return false;
+    }
+    return checkFormat(out, format.version, error);
+}
+
+bool knownKeys(const Json& obj, const std::string& path, std::span<const std::string_view> known,
+               std::string& error) {
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
+            error = field(path, it.key()) + ": unknown";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace engine::data

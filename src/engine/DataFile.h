@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine::data {
+
+// What a data file under assets/ must be: its format version (the "format" key at the top)
+// and how deeply its JSON may nest (the top object is level 1).
+struct Format {
+    int version = 1;
+    int maxDepth = 3;
+};
+
+// Reads a whole data file. Only a regular file is read: a FIFO would block the start and
+// a device might never end. False with `error` "FILE: reason".
+[[nodiscard]] bool readFile(const std::filesystem::path& file, std::string& text, std::string& error);
+
+// Parses a data file's text into a JSON object of the given format. Every failure, the JSON
+// library's own included, gives false and `error` as "field: reason" or
+// "line L, column C: reason"; nothing is thrown.
+[[nodiscard]] bool parse(const std::string& text, const Format& format, nlohmann::json& out,
+                         std::string& error);
+
+// Refuses a key of the object `obj` (found at `path`) that is not one of `known`, so a
+// misspelt key never silently drops what it meant: "path.key: unknown".
+[[nodiscard]] bool knownKeys(const nlohmann::json& obj, const std::string& path,
+                             std::span<const std::string_view> known, std::string& error);
+
+// "path.key", or "key" at the top.
+std::string field(const std::string& path, std::string_view key);
+
+}  // namespace engine::data
