@@ -39,6 +39,11 @@ public:
     const Mesh& mesh(const std::string& name) const;
     const Mesh& addMesh(const std::string& name, Mesh mesh);
     bool hasMesh(const std::string& name) const { return meshes_.count(name) != 0; }
+    // The mesh `name`, made by `make()` the first time it is asked for.
+    template <class Make>
+    const Mesh& meshOr(const std::string& name, Make&& make) {
+        return hasMesh(name) ? mesh(name) : addMesh(name, make());
+    }
 
 private:
     std::map<std::string, std::unique_ptr<Material>> materials_;

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
+#include "state/Scenes.h"
 
 namespace frontend {
 
@@ -194,10 +195,10 @@ void Menu::MoreGames() {
 
 void Menu::loadscene() {
     Fromgameplay = 0;
-    runtime().loadScene(levelcounter + 1);
+    runtime().loadScene(state::scenes::firstLevel + levelcounter);
 }
 
-void Menu::tutorial() { runtime().loadScene(tutorialBuildIndex); }
+void Menu::tutorial() { runtime().loadScene(state::scenes::tutorial); }
 
 void Menu::off() {
     show(notenoughbar.get(), false);

@@ -61,8 +61,6 @@ public:
     // Laps − 1 of the level at list position `level`.
     static int lapsFor(int level);
 
-    static constexpr int tutorialBuildIndex = 11;
-
 private:
     void play(const engine::SoundClip& clip);
     void refreshTrucks();

@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "state/Keys.h"
+#include "state/Scenes.h"
 
 namespace frontend {
 
@@ -73,7 +74,7 @@ void TutorialScene::nextlevel() {
     runtime().prefs().setInt(state::keys::TutorialDone, 1);
 }
 
-void TutorialScene::loadscene() { runtime().loadScene(firstLevelBuildIndex); }
+void TutorialScene::loadscene() { runtime().loadScene(state::scenes::firstLevel); }
 
 void TutorialScene::eachRef(const engine::RefVisitor& visit) {
     for (auto* r : {&Racebutton, &brakebutton, &Leftbtn, &Rightbtn, &Camerabtn, &Nosbtn, &RacebuttonInfo,

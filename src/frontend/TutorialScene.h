@@ -20,8 +20,6 @@ public:
         CamerabtnInfo, NosbtnInfo;
     int flag1 = 0, flag2 = 0, flag3 = 0, flag4 = 0, flag5 = 0, flag6 = 0;
 
-    static constexpr int firstLevelBuildIndex = 1;
-
     void onStart() override;
     void eachRef(const engine::RefVisitor& visit) override;
 

@@ -8,6 +8,7 @@
 #include "race/WrongWay.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
+#include "state/Tags.h"
 
 namespace frontend {
 
@@ -43,7 +44,7 @@ void VehicleSelected::wire(engine::SceneObject& truck) {
         engine::log::error("VehicleSelected: no mini-map to follow the player's truck");
 
     if (auto* warning = runtime().findFirst<race::WrongWay>()) {
-        engine::SceneObject* image = runtime().findWithTag("WrongWayImage");
+        engine::SceneObject* image = runtime().findWithTag(state::tags::wrongWayImage);
         warning->WrongWayImage = image ? image->get<engine::Image>() : nullptr;
         if (!warning->WrongWayImage) engine::log::error("VehicleSelected: no image tagged WrongWayImage");
     } else {

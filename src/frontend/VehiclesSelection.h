@@ -8,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "state/CrossScene.h"
+#include "state/Trucks.h"
 
 namespace engine {
 class Button;
@@ -67,7 +68,7 @@ public:
     engine::Ref<engine::TextLabel> PurhcasedAmounttext;
     engine::Ref<engine::Button> GoButtonOfVehicleSelection;
 
-    static constexpr int truckCount = 7;
+    static constexpr int truckCount = state::truckCount;
     static constexpr int colourCount = 5;
     static constexpr float showroomCameraHeight = 10.0f;
 

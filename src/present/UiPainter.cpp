@@ -16,12 +16,14 @@ const char* uiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+uniform vec2 uCanvasSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPos.x / 640.0 - 1.0, 1.0 - aPos.y / 360.0, 0.0, 1.0);
+    vec2 halfSize = 0.5 * uCanvasSize;
+    gl_Position = vec4(aPos.x / halfSize.x - 1.0, 1.0 - aPos.y / halfSize.y, 0.0, 1.0);
 })";
 
 // Every texture is one channel: coverage for glyphs, full for flat rectangles.
@@ -94,6 +96,7 @@ void UiPainter::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+    glUniform2f(glGetUniformLocation(program_, "uCanvasSize"), engine::canvasWidth, engine::canvasHeight);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),

@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/SceneObject.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -13,7 +14,7 @@ const engine::ComponentType& ChaseSounds::componentType() {
 ChaseSounds::ChaseSounds() : random_(std::random_device{}()) {}
 
 void ChaseSounds::onTriggerEnter(engine::BoxCollider& other) {
-    if (other.object().tag != "Chase") return;
+    if (other.object().tag != state::tags::chase) return;
     // A zone set up without clips stays silent instead of picking from nothing.
     if (ChaseSoundsEffect.empty()) return;
     auto* source = get<engine::SoundSource>();

@@ -6,6 +6,7 @@
 #include "race/CarHandler.h"
 #include "race/LapCounter.h"
 #include "race/RoadWall.h"
+#include "state/Tags.h"
 #include "vehicle/AIDriver.h"
 
 namespace race {
@@ -33,8 +34,8 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
         return;
     }
     const std::string& tag = truck.tag;
-    bool ai = tag == "AI";
-    bool player = tag == "Player";
+    bool ai = tag == state::tags::ai;
+    bool player = tag == state::tags::player;
     if (!ai && !player) return;
 
     LapCounter* board = runtime().findFirst<LapCounter>();

@@ -9,6 +9,8 @@
 #include "race/ScoreCounting.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
+#include "state/Scenes.h"
+#include "state/Tags.h"
 #include "vehicle/VehicleController.h"
 
 namespace race {
@@ -80,7 +82,7 @@ void GamePlay::countdown(float t) {
     } else if (t < 4.0f) {
         showCountdownImage(2, true);
         showCountdownImage(1, false);
-    } else if (t < kCountdownSeconds) {
+    } else if (t < countdownSeconds) {
         showCountdownImage(3, true);
         showCountdownImage(2, false);
     } else {
@@ -113,7 +115,8 @@ void GamePlay::onUpdate() {
 }
 
 void GamePlay::finishStep() {
-    if (engine::SceneObject* warning = runtime().findWithTag("WrongWayImage")) warning->setActive(false);
+    if (engine::SceneObject* warning = runtime().findWithTag(state::tags::wrongWayImage))
+        warning->setActive(false);
     engine::log::info("Finish");
     engine::PreferenceStore& prefs = runtime().prefs();
     std::string name = prefs.getString(state::keys::Name);
@@ -179,14 +182,14 @@ void GamePlay::restart() {
 void GamePlay::Menubutton() {
     runtime().audio().volume = 1.0f;
     playClick();
-    runtime().loadScene(kMenuBuildIndex);
+    runtime().loadScene(state::scenes::menu);
 }
 
 void GamePlay::continuegame() {
     runtime().audio().volume = 1.0f;
     state::Menu::Fromgameplay = 1;
     playClick();
-    runtime().loadScene(kMenuBuildIndex);
+    runtime().loadScene(state::scenes::menu);
 }
 
 void GamePlay::eachRef(const engine::RefVisitor& visit) {

@@ -43,8 +43,7 @@ public:
     engine::Ref<engine::SceneObject> CameraReal;
     engine::Ref<engine::SceneObject> CameraEnd;
 
-    static constexpr float kCountdownSeconds = 5.0f;
-    static constexpr int kMenuBuildIndex = 0;
+    static constexpr float countdownSeconds = 5.0f;
 
     void pause();
     void Resume();

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "race/GamePlay.h"
+#include "state/Scenes.h"
+#include "state/Tags.h"
 #include "vehicle/AIDriver.h"
 #include "vehicle/RaceCamera.h"
 
@@ -91,8 +93,8 @@ void LapCounter::FinishedRace(const std::string& crossedcar) {
         std::string time = controller && controller->Timer ? controller->Timer->text : std::string();
         writeCell(FinishPositionTime, finishcounter, time, "time");
         writeCell(FinishPlayerNameText, finishcounter, crossedcar, "name");
-        static const char* const words[] = {"Ist", "2nd", "3rd", "fourth", "fifth"};
-        if (finishcounter < 5) writeCell(FinishPositionText, finishcounter, words[finishcounter], "place");
+        if (finishcounter < placeCount)
+            writeCell(FinishPositionText, finishcounter, placeWords[finishcounter], "place");
     } else {
         writeCell(FinishPlayerNameText, rows - 1, crossedcar, "name");
     }
@@ -109,11 +111,12 @@ void LapCounter::CameraAction() {
 
 void LapCounter::onUpdate() {
     if (state::FinishLine::lapscounter != state::Menu::LapsCheck + 1) return;
-    if (engine::SceneObject* player = runtime().findWithTag("Player")) {
+    if (engine::SceneObject* player = runtime().findWithTag(state::tags::player)) {
         // keyed on the driver being absent, so this runs once per race
         if (!player->get<vehicle::AIDriver>()) {
             player->add<vehicle::AIDriver>().waypointPassRadius = 20.0f;
-            if (flag == 0 && runtime().activeScene().buildIndex() != kTutorialBuildIndex) {
+            // the tutorial drives the truck home without declaring a result
+            if (flag == 0 && runtime().activeScene().buildIndex() != state::scenes::tutorial) {
                 play(Thuglife);
                 state::GamePlay::RaceFinished = true;
                 flag = 1;

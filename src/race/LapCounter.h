@@ -30,8 +30,9 @@ public:
     engine::SoundClip Thuglife;
     int flag = 0;
 
-    // The tutorial scene drives the truck home without declaring a result.
-    static constexpr int kTutorialBuildIndex = 11;
+    // The finish board's place column, first to fifth.
+    static constexpr int placeCount = 5;
+    static constexpr const char* placeWords[placeCount] = {"Ist", "2nd", "3rd", "fourth", "fifth"};
 
     void Laps();
     void LastLapIn(const std::string& name);

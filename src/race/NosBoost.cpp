@@ -4,6 +4,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/Ui.h"
+#include "state/Tags.h"
 #include "vehicle/TouchPedal.h"
 #include "vehicle/VehicleController.h"
 
@@ -26,20 +27,20 @@ void NosBoost::onUpdate() {
     bool boosting = false;
     if (press) {
         // An empty meter with the button still held leaves the effects as they were.
-        if (NosValue > kThreshold) {
+        if (NosValue > threshold) {
             boosting = true;
-            NosValue -= kDrain;
+            NosValue -= drain;
             if (MotionEffect) MotionEffect->setEnabled(true);
             if (Nosparticle) Nosparticle->play();
         }
     } else {
         // The meter only creeps back to the threshold; beyond that only a pickup fills it.
-        if (NosValue < kThreshold) NosValue += kCreep;
+        if (NosValue < threshold) NosValue += creep;
         if (MotionEffect) MotionEffect->setEnabled(false);
         if (Nosparticle) Nosparticle->stop();
     }
 
-    if (Nosbtn) Nosbtn->interactable = NosValue >= kThreshold;
+    if (Nosbtn) Nosbtn->interactable = NosValue >= threshold;
     setTruckBoost(boosting);
 }
 
@@ -52,7 +53,7 @@ void NosBoost::onDisable() { setTruckBoost(false); }
 void NosBoost::setTruckBoost(bool on) {
     // the player's truck is found once: this runs every frame
     if (!truck_) {
-        engine::SceneObject* player = runtime().findWithTag("Player");
+        engine::SceneObject* player = runtime().findWithTag(state::tags::player);
         if (player) truck_ = player->get<vehicle::VehicleController>();
     }
     vehicle::VehicleController* controller = truck_.get();

@@ -30,9 +30,9 @@ public:
     bool press = false;
 
     // Meter amounts per frame, not per second: the nitro lasts a fixed number of frames.
-    static constexpr float kDrain = 0.015f;
-    static constexpr float kCreep = 0.001f;
-    static constexpr float kThreshold = 0.01f;
+    static constexpr float drain = 0.015f;
+    static constexpr float creep = 0.001f;
+    static constexpr float threshold = 0.01f;
 
     void NosPress();
     void NosUp();

@@ -4,6 +4,7 @@
 #include "engine/Render.h"
 #include "engine/SceneObject.h"
 #include "state/CrossScene.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -15,13 +16,13 @@ const engine::ComponentType& NosPickup::componentType() {
 
 // Opponents drive through pickups without taking them.
 void NosPickup::onTriggerEnter(engine::BoxCollider& other) {
-    if (other.object().tag != "Player") return;
+    if (other.object().tag != state::tags::player) return;
     state::NosBoost::NosValue = 1.0f;
     setAvailable(false);
-    callAfter("onAgain", kRespawnSeconds);
+    callAfter("onAgain", respawnSeconds);
     if (pick) pick->play();
     if (auto* source = get<engine::SoundSource>()) source->playOneShot(soundpick);
-    callAfter("offparticle", kBurstSeconds);
+    callAfter("offparticle", burstSeconds);
 }
 
 void NosPickup::onAgain() { setAvailable(true); }

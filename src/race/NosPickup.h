@@ -20,8 +20,8 @@ public:
     engine::SoundClip soundpick;
     engine::Ref<engine::ParticleSystem> pick;
 
-    static constexpr float kRespawnSeconds = 10.0f;
-    static constexpr float kBurstSeconds = 2.0f;
+    static constexpr float respawnSeconds = 10.0f;
+    static constexpr float burstSeconds = 2.0f;
 
     void onAgain();
     void offparticle();

@@ -2,6 +2,7 @@
 
 #include "engine/Collider.h"
 #include "engine/SceneObject.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -19,7 +20,7 @@ void RespawnCheckPoints::onStart() {
 
 // No ordering on purpose: driving back through an earlier checkpoint makes it the one.
 void RespawnCheckPoints::onTriggerEnter(engine::BoxCollider& other) {
-    if (other.object().tag != "CheckPoint") return;
+    if (other.object().tag != state::tags::checkPoint) return;
     Ob = other.object().position();
     rot = other.object().rotation();
 }

@@ -11,6 +11,7 @@
 #include "race/RoadWall.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -127,7 +128,7 @@ void RoadPositionSystem::updatePositionLabels() {
             continue;
         }
         label->text = std::to_string(i + 1) + "-" + c->object().name;
-        if (c->object().tag != "Player" || !PlayerCarPositionOnScreen) continue;
+        if (c->object().tag != state::tags::player || !PlayerCarPositionOnScreen) continue;
         std::string name = runtime().prefs().getString(state::keys::Name);
         for (int k = 1; k <= 5; ++k)
             if (label->text == std::to_string(k) + "-" + name) PlayerCarPositionOnScreen->text = words[k - 1];

@@ -5,6 +5,7 @@
 #include "race/CarHandler.h"
 #include "race/RoadPositionSystem.h"
 #include "race/Utils.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -14,7 +15,7 @@ const engine::ComponentType& UIHandler::componentType() {
 }
 
 void UIHandler::onStart() {
-    engine::SceneObject* player = runtime().findWithTag("Player");
+    engine::SceneObject* player = runtime().findWithTag(state::tags::player);
     userCar = player ? player->get<CarHandler>() : nullptr;
     pSystem = runtime().findFirst<RoadPositionSystem>();
     if (userCar)

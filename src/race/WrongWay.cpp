@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "engine/Ui.h"
+#include "state/Tags.h"
 
 namespace race {
 
@@ -17,21 +18,21 @@ const engine::ComponentType& WrongWay::componentType() {
 void WrongWay::onStart() {
     // The placement may already have pointed us at the warning; a scene without a tagged
     // image keeps that link rather than losing it.
-    if (auto* tagged = runtime().findWithTag("WrongWayImage"))
+    if (auto* tagged = runtime().findWithTag(state::tags::wrongWayImage))
         if (auto* image = tagged->get<engine::Image>()) WrongWayImage = image;
 }
 
 void WrongWay::onTriggerEnter(engine::BoxCollider& other) {
-    if (other.object().tag != "Clap") return;
+    if (other.object().tag != state::tags::clap) return;
     if (auto* source = get<engine::SoundSource>()) source->playOneShot(crowdsound);
 }
 
 void WrongWay::onTriggerStay(engine::BoxCollider& other) {
-    if (other.object().tag != "Wrongway") return;
+    if (other.object().tag != state::tags::wrongway) return;
     engine::Image* image = WrongWayImage.get();
     if (!image) return;
     float angle = engine::angleBetween(other.object().forward(), object().forward());
-    image->object().setActive(angle + kAngleTolerance >= kWarningAngle);
+    image->object().setActive(angle + angleTolerance >= warningAngle);
 }
 
 void WrongWay::eachRef(const engine::RefVisitor& visit) { visit(WrongWayImage.handleRef()); }

@@ -21,10 +21,10 @@ public:
     engine::SoundClip crowdsound;
 
     // Turned this far (degrees) from the track's direction, the truck is going the wrong way.
-    static constexpr float kWarningAngle = 100.0f;
+    static constexpr float warningAngle = 100.0f;
     // The angle comes out of acos in floats, a few 1e-5 degrees off: a truck turned
     // exactly to the limit must still be warned.
-    static constexpr float kAngleTolerance = 1e-3f;
+    static constexpr float angleTolerance = 1e-3f;
 
     void onStart() override;
     void onTriggerEnter(engine::BoxCollider& other) override;

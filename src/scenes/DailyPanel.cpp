@@ -19,12 +19,14 @@ void buildDailyPanel(engine::Scene& s, engine::SceneObject& screen, engine::Scen
     auto& panel = panelObject.add<frontend::DailyRewardsInterface>();
 
     // a tile: copied once per day into the group
-    auto& tile = ui::panel(s, &screen, "DayTile", ui::topLeft, {0, 0}, {150, 170}, {0.2f, 0.22f, 0.28f, 0.95f});
+    auto& tile =
+        ui::panel(s, &screen, "DayTile", ui::topLeft, {0, 0}, {150, 170}, {0.2f, 0.22f, 0.28f, 0.95f});
     tile.object().markTemplate();
     auto& tileUi = tile.object().add<frontend::DailyRewardUI>();
     tileUi.imgBackground = &tile;
     tileUi.txtDay = &ui::label(s, &tile.object(), "txtDay", ui::top, {0, 15}, {140, 40}, "Day", 28);
-    tileUi.txtReward = &ui::label(s, &tile.object(), "txtReward", ui::bottom, {0, -30}, {140, 50}, "0", 34, colour::gold);
+    tileUi.txtReward =
+        &ui::label(s, &tile.object(), "txtReward", ui::bottom, {0, -30}, {140, 50}, "0", 34, colour::gold);
     tileUi.availableColor = {0.2f, 0.65f, 0.3f, 1};
     tileUi.claimedColor = {0.35f, 0.35f, 0.35f, 0.9f};
     panel.dailyRewardTemplate = &tile.object();
@@ -37,13 +39,16 @@ void buildDailyPanel(engine::Scene& s, engine::SceneObject& screen, engine::Scen
     auto& complete = ui::label(s, &screen, "completepanel", ui::centre, {0, 100}, {800, 50},
                                "Your prize is ready!", 34, colour::gold);
     panel.completepanel = &complete.object();
-    auto& claim = ui::button(s, &screen, "OnClaimClick", ui::centre, {0, 180}, {300, 76}, "Claim", colour::buttonGreen);
+    auto& claim =
+        ui::button(s, &screen, "OnClaimClick", ui::centre, {0, 180}, {300, 76}, "Claim", colour::buttonGreen);
     claim.onClick.bind(panel, &frontend::DailyRewardsInterface::OnClaimClick);
     panel.btnClaim = &claim;
     panel.txtTimeDue = &ui::label(s, &screen, "txtTimeDue", ui::centre, {0, 140}, {900, 50}, "", 30);
 
-    auto& prize = ui::panel(s, &screen, "panelReward", ui::centre, {0, 0}, {560, 240}, colour::dialog).object();
-    panel.txtReward = &ui::label(s, &prize, "txtReward", ui::centre, {0, -30}, {540, 60}, "", 34, colour::gold);
+    auto& prize =
+        ui::panel(s, &screen, "panelReward", ui::centre, {0, 0}, {560, 240}, colour::dialog).object();
+    panel.txtReward =
+        &ui::label(s, &prize, "txtReward", ui::centre, {0, -30}, {540, 60}, "", 34, colour::gold);
     ui::button(s, &prize, "OnCloseRewardsClick", ui::bottom, {0, -25}, {200, 60}, "OK")
         .onClick.bind(panel, &frontend::DailyRewardsInterface::OnCloseRewardsClick);
     prize.setActive(false);

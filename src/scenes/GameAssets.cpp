@@ -2,24 +2,34 @@
 
 #include "scenes/MenuScene.h"
 #include "scenes/RaceScene.h"
+#include "state/Scenes.h"
+#include "state/Trucks.h"
 
 namespace scenes {
+
+std::string trackFileFor(int buildIndex) {
+    if (state::scenes::isLevel(buildIndex)) return "level" + std::to_string(buildIndex) + ".json";
+    if (buildIndex == state::scenes::tutorial) return "tutorial.json";
+    return "";
+}
 
 std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::string& error) {
     GameAssets a;
     auto trucks = vehicle::loadTrucks(dir / "trucks.json", error);
     if (!trucks) return std::nullopt;
-    if (trucks->size() < static_cast<std::size_t>(vehicle::TrackData::truckCount)) {
-        error = (dir / "trucks.json").string() + ": trucks: needs " +
-                std::to_string(vehicle::TrackData::truckCount) + " trucks";
+    if (trucks->size() < static_cast<std::size_t>(state::truckCount)) {
+        error = (dir / "trucks.json").string() + ": trucks: needs " + std::to_string(state::truckCount) +
+                " trucks";
         return std::nullopt;
     }
     a.trucks = std::move(*trucks);
-    for (int index = 1; index <= tutorialBuildIndex; ++index) {
-        auto track = vehicle::TrackData::load(dir / "tracks" / vehicle::TrackData::fileForScene(index), error);
+    for (int index = state::scenes::firstLevel; index < state::scenes::count; ++index) {
+        auto track = vehicle::TrackData::load(dir / "tracks" / trackFileFor(index), error);
         if (!track) return std::nullopt;
-        if (index == tutorialBuildIndex) a.tutorial = std::move(*track);
-        else a.levels.push_back(std::move(*track));
+        if (index == state::scenes::tutorial)
+            a.tutorial = std::move(*track);
+        else
+            a.levels.push_back(std::move(*track));
     }
     return a;
 }
@@ -40,10 +50,11 @@ std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets
 
     std::vector<engine::SceneBuilder> list;
     list.push_back({"Menu", [cards, levels](engine::Scene& s) { buildMenuScene(s, cards, levels); }});
-    for (int index = 1; index <= levelCount; ++index)
+    for (int index = state::scenes::firstLevel; index <= state::scenes::lastLevel; ++index)
         list.push_back({"Level" + std::to_string(index),
                         [assets, index](engine::Scene& s) { buildRaceScene(s, *assets, index); }});
-    list.push_back({"Tutorial", [assets](engine::Scene& s) { buildRaceScene(s, *assets, tutorialBuildIndex); }});
+    list.push_back(
+        {"Tutorial", [assets](engine::Scene& s) { buildRaceScene(s, *assets, state::scenes::tutorial); }});
     return list;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Runtime.h"
-#include "vehicle/TruckCatalog.h"
 #include "vehicle/Track.h"
+#include "vehicle/TruckCatalog.h"
 
 namespace scenes {
 
@@ -19,15 +19,15 @@ struct GameAssets {
     vehicle::TrackData tutorial;
 };
 
-inline constexpr int menuBuildIndex = 0;
-inline constexpr int levelCount = 10;
-inline constexpr int tutorialBuildIndex = 11;
+// The track file of a level or the tutorial: "level1.json".."level10.json", "tutorial.json";
+// "" for any other build index.
+std::string trackFileFor(int buildIndex);
 
 // Reads trucks.json and every track; a bad file gives nothing and `error` names the file,
 // the field and the reason.
 std::optional<GameAssets> loadGameAssets(const std::filesystem::path& assetsDir, std::string& error);
 
-// Build index 0 the menu, 1..10 "Level1".."Level10", 11 the tutorial.
+// In build-index order: the menu, "Level1".."Level10", the tutorial.
 std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets);
 
 }  // namespace scenes

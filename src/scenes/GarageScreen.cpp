@@ -4,6 +4,7 @@
 #include "frontend/VehiclesSelection.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
+#include "state/Trucks.h"
 
 namespace scenes {
 
@@ -13,30 +14,34 @@ namespace colour = ui::colour;
 
 namespace {
 
-constexpr int garageTrucks = VehiclesSelection::truckCount;
-
-void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k, bool wheels) {
+void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k,
+                     bool wheels) {
     std::string n = std::to_string(k);
-    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {390, 20}, {300, 470})
+    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {390, 20},
+                        {300, 470})
                   .object();
     ui::label(s, &p, "Title", ui::top, {0, 15}, {280, 40}, wheels ? "Wheel paint" : "Body paint", 28);
     for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
         engine::Vec4 col = wheels ? wheelPaint(c) : bodyPaint(c);
         auto& b = ui::button(s, &p, (wheels ? "VehicleColorGetWheel" : "VehicleColorGet") + std::to_string(c),
                              ui::top, {0, 60.0f + 64.0f * static_cast<float>(c - 1)}, {240, 54}, "", col);
-        if (wheels) b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGetWheel(c); });
-        else b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGet(c); });
+        if (wheels)
+            b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGetWheel(c); });
+        else
+            b.onClick.bindFn(garage, [c](VehiclesSelection& g) { g.VehicleColorGet(c); });
     }
     auto& close = ui::button(s, &p, wheels ? "CloseColorPanelwheel" : "CloseColorPanel", ui::bottom, {0, -20},
                              {240, 56}, "Done", colour::buttonGrey);
-    close.onClick.bind(garage, wheels ? &VehiclesSelection::CloseColorPanelwheel : &VehiclesSelection::CloseColorPanel);
+    close.onClick.bind(
+        garage, wheels ? &VehiclesSelection::CloseColorPanelwheel : &VehiclesSelection::CloseColorPanel);
     (wheels ? garage.PanelsColorwheel : garage.PanelsColor).push_back(&p);
 }
 
 }  // namespace
 
-void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& g, engine::SceneObject& back,
-                       VehiclesSelection& garage, const std::vector<TruckCard>& trucks) {
+void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& g,
+                       engine::SceneObject& back, VehiclesSelection& garage,
+                       const std::vector<TruckCard>& trucks) {
     g.setActive(false);
     // The showroom behind the widgets: a finger held on it stops the camera's circling until
     // it lets go. It comes first so that every other widget of the screen lies on top of it.
@@ -58,17 +63,21 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     right.onClick.bind(garage, &VehiclesSelection::RightVehicle);
     garage.ButtonsLeftRight = {&left.object(), &right.object()};
 
-    for (int k = 0; k < garageTrucks; ++k) {
-        const TruckCard card = k < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(k)] : TruckCard{};
-        auto& data = ui::panel(s, &g, "VehiclesData" + std::to_string(k), ui::topLeft, {30, 100}, {340, 250}).object();
+    for (int k = 0; k < state::truckCount; ++k) {
+        const TruckCard card =
+            k < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(k)] : TruckCard{};
+        auto& data =
+            ui::panel(s, &g, "VehiclesData" + std::to_string(k), ui::topLeft, {30, 100}, {340, 250}).object();
         ui::label(s, &data, "TruckName", ui::top, {0, 12}, {320, 40}, card.name, 32);
         const std::pair<const char*, float> stats[] = {
             {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
         float y = 60;
         auto* list = garage.statBars(k);
         for (const auto& [what, value] : stats) {
-            ui::label(s, &data, what, ui::topLeft, {15, y}, {310, 26}, what, 22).align = engine::TextAlign::Left;
-            ui::panel(s, &data, std::string(what) + "Back", ui::topLeft, {15, y + 28}, {310, 18}, {1, 1, 1, 0.15f});
+            ui::label(s, &data, what, ui::topLeft, {15, y}, {310, 26}, what, 22).align =
+                engine::TextAlign::Left;
+            ui::panel(s, &data, std::string(what) + "Back", ui::topLeft, {15, y + 28}, {310, 18},
+                      {1, 1, 1, 0.15f});
             auto& bar = ui::panel(s, &data, std::string(what) + "Bar", ui::topLeft, {15, y + 28}, {310, 18},
                                   colour::button);
             bar.fillAmount = value * 0.8f;
@@ -78,19 +87,20 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
         garage.VehiclesData.push_back(&data);
     }
 
-    auto& buy = ui::button(s, &g, "PurchasedVehicles", ui::bottom, {0, -110}, {300, 70}, "Buy truck", colour::buttonGreen);
+    auto& buy = ui::button(s, &g, "PurchasedVehicles", ui::bottom, {0, -110}, {300, 70}, "Buy truck",
+                           colour::buttonGreen);
     buy.onClick.bind(garage, &VehiclesSelection::PurchasedVehicles);
     garage.PurchasedImages.push_back(buy.object().get<engine::Image>());
     buy.object().child("Text")->add<ui::ShowWith>().source = buy.object().get<engine::Image>();
-    garage.PurhcasedAmounttext = &ui::label(s, &g, "PurhcasedAmounttext", ui::bottom, {0, -185}, {300, 40}, "", 28,
-                                            colour::gold);
-    auto& upgrade = ui::button(s, &g, "UpgradeVehicleSpeed", ui::bottomRight, {-40, -110}, {300, 70}, "Upgrade speed",
-                               colour::buttonBlue);
+    garage.PurhcasedAmounttext =
+        &ui::label(s, &g, "PurhcasedAmounttext", ui::bottom, {0, -185}, {300, 40}, "", 28, colour::gold);
+    auto& upgrade = ui::button(s, &g, "UpgradeVehicleSpeed", ui::bottomRight, {-40, -110}, {300, 70},
+                               "Upgrade speed", colour::buttonBlue);
     upgrade.onClick.bind(garage, &VehiclesSelection::UpgradeVehicleSpeed);
     garage.UpgradeImages.push_back(upgrade.object().get<engine::Image>());
     upgrade.object().child("Text")->add<ui::ShowWith>().source = upgrade.object().get<engine::Image>();
-    garage.UpgradeAmounttext = &ui::label(s, &g, "UpgradeAmounttext", ui::bottomRight, {-40, -185}, {300, 40}, "", 28,
-                                          colour::gold);
+    garage.UpgradeAmounttext =
+        &ui::label(s, &g, "UpgradeAmounttext", ui::bottomRight, {-40, -185}, {300, 40}, "", 28, colour::gold);
 
     auto& wheelPaintBtn = ui::button(s, &g, "WheelPaint", ui::topRight, {-30, 90}, {220, 60}, "Paint wheels");
     wheelPaintBtn.onClick.bindFn(garage, [](VehiclesSelection& v) {
@@ -102,20 +112,22 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
         v.UpgradeVehicle(VehiclesSelection::bodyView);
         v.ColorPanelClick();
     });
-    for (int k = 0; k < garageTrucks; ++k) {
+    for (int k = 0; k < state::truckCount; ++k) {
         buildPaintPanel(s, g, garage, k, false);
         buildPaintPanel(s, g, garage, k, true);
     }
     auto priceTag = [&](bool wheels) {
         std::string suffix = wheels ? "wheel" : "";
-        auto& tag = ui::panel(s, &g, "PurchaseBack" + suffix, ui::bottom, {0, -110}, {300, 130}, {0, 0, 0, 0.6f});
+        auto& tag =
+            ui::panel(s, &g, "PurchaseBack" + suffix, ui::bottom, {0, -110}, {300, 130}, {0, 0, 0, 0.6f});
         auto& coin = ui::panel(s, &g, "CoinImage" + suffix, ui::bottom, {-110, -175}, {40, 40}, colour::gold);
-        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::bottom, {20, -175}, {200, 40}, "", 28,
-                                 colour::gold);
-        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::bottom, {0, -115}, {260, 56},
-                             "Buy colour", colour::buttonGreen);
+        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::bottom, {20, -175}, {200, 40}, "",
+                                 28, colour::gold);
+        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::bottom, {0, -115},
+                             {260, 56}, "Buy colour", colour::buttonGreen);
         b.object().child("Text")->add<ui::ShowWith>().source = b.object().get<engine::Image>();
-        b.onClick.bind(garage, wheels ? &VehiclesSelection::PurchaseColorwheel : &VehiclesSelection::PurchaseColor);
+        b.onClick.bind(garage,
+                       wheels ? &VehiclesSelection::PurchaseColorwheel : &VehiclesSelection::PurchaseColor);
         if (wheels) {
             garage.PurchaseBackwheel = &tag;
             garage.CoinImagewheel = &coin;
@@ -137,8 +149,10 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     done.onClick.bindFn(garage, [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
     ui::navigate(done, g, back);
     garage.GoButtonOfVehicleSelection = &done;
-    auto& backButton = ui::button(s, &g, "BackButton", ui::bottomRight, {-40, -30}, {200, 64}, "Back", colour::buttonGrey);
-    backButton.onClick.bindFn(garage, [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
+    auto& backButton =
+        ui::button(s, &g, "BackButton", ui::bottomRight, {-40, -30}, {200, 64}, "Back", colour::buttonGrey);
+    backButton.onClick.bindFn(garage,
+                              [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
     ui::navigate(backButton, g, back);
 
     auto dialog = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {

@@ -14,6 +14,7 @@
 #include "scenes/GarageScreen.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
+#include "state/Trucks.h"
 
 namespace scenes {
 
@@ -44,8 +45,8 @@ engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
 
 namespace {
 
-engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name, Vec2 anchor,
-                            Vec2 pos, Vec2 size, const std::string& text, Menu& menu,
+engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                            Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, Menu& menu,
                             engine::Vec4 c = colour::button) {
     auto& b = ui::button(s, parent, name, anchor, pos, size, text, c);
     b.onClick.bind(menu, &Menu::btnclicksound);
@@ -56,13 +57,12 @@ void buildShowroom(engine::Scene& s, VehiclesSelection& garage) {
     engine::Runtime& rt = s.runtime();
     auto& floor = s.create("ShowroomFloor");
     auto& fr = floor.add<engine::MeshRenderer>();
-    if (!rt.assets().hasMesh("menu.floor")) rt.assets().addMesh("menu.floor", engine::Mesh::box({30, 0.2f, 30}));
-    fr.mesh = &rt.assets().mesh("menu.floor");
+    fr.mesh = &rt.assets().meshOr("menu.floor", [] { return engine::Mesh::box({30, 0.2f, 30}); });
     fr.material = &rt.assets().material("menu.floor", {0.55f, 0.5f, 0.44f, 1});
     floor.local.position = {0, -0.1f, 0};
 
     auto& showroom = s.create("Showroom");
-    for (int k = 0; k < VehiclesSelection::truckCount; ++k) {
+    for (int k = 0; k < state::truckCount; ++k) {
         auto& truck = s.create("GarageTruck" + std::to_string(k), &showroom);
         buildTruckModel(s, truck, k);
         garage.Vehicles.push_back(&truck);
@@ -93,7 +93,8 @@ void buildNamePanel(engine::Scene& s, Screens& sc, frontend::EnterUserName& entr
     field.add<engine::Image>().color = {1, 1, 1, 0.15f};
     auto& input = field.add<engine::TextInput>();
     input.placeholder = "Type your name";
-    auto& ok = ui::button(s, &panel, "GetInput", ui::bottom, {0, -30}, {240, 64}, "Start", colour::buttonGreen);
+    auto& ok =
+        ui::button(s, &panel, "GetInput", ui::bottom, {0, -30}, {240, 64}, "Start", colour::buttonGreen);
     ok.onClick.bind(entry, &frontend::EnterUserName::GetInput);
     input.onEndEdit.bind(entry, &frontend::EnterUserName::GetInput);
     entry.inputtext = &input;
@@ -106,13 +107,15 @@ void buildMainScreen(engine::Scene& s, Screens& sc, Menu& menu) {
     ui::label(s, &m, "Title", ui::top, {0, 60}, {900, 110}, "DUSTLINE", 96, colour::gold);
     ui::label(s, &m, "Subtitle", ui::top, {0, 170}, {900, 40}, "truck racing on dirt", 30);
     menu.Coinstext.push_back(&coinLabel(s, m));
-    auto& play = clickButton(s, &m, "PlayButton", ui::centre, {0, 0}, {340, 80}, "PLAY", menu, colour::buttonGreen);
+    auto& play =
+        clickButton(s, &m, "PlayButton", ui::centre, {0, 0}, {340, 80}, "PLAY", menu, colour::buttonGreen);
     ui::navigate(play, m, *sc.trucks);
     auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 100}, {340, 70}, "GARAGE", menu);
     ui::navigate(garage, m, *sc.garage);
     auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 185}, {340, 70}, "DAILY PRIZE", menu);
     ui::navigate(daily, m, *sc.daily);
-    ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100", colour::buttonBlue)
+    ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100",
+               colour::buttonBlue)
         .onClick.bind(menu, &Menu::rewardVideo);
     clickButton(s, &m, "MoreGames", ui::bottom, {0, -30}, {260, 64}, "More games", menu, colour::buttonGrey)
         .onClick.bind(menu, &Menu::MoreGames);
@@ -133,8 +136,10 @@ void buildTruckList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
         ui::panel(s, &v, "Swatch", ui::centre, {0, -20}, {300, 110}, bodyPaint(1 + static_cast<int>(i) % 5));
         auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {400, 40},
                                 std::to_string(card.price) + " coins", 30, colour::gold);
-        auto& lock = ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
-        auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
+        auto& lock =
+            ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
+        auto& buy =
+            ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
         int p = card.price;
         buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
         menu.Vehicles.push_back(&v);
@@ -147,21 +152,27 @@ void buildTruckList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
             {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
         float y = 40;
         for (const auto& [what, value] : stats) {
-            ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align = engine::TextAlign::Left;
-            ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22}, {1, 1, 1, 0.15f});
-            ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22}, colour::button)
+            ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align =
+                engine::TextAlign::Left;
+            ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22},
+                      {1, 1, 1, 0.15f});
+            ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22},
+                      colour::button)
                 .fillAmount = value;
             y += 80;
         }
         menu.VehiclesConfig.push_back(&cfg);
     }
-    clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu).onClick.bind(menu, &Menu::leftPress);
-    clickButton(s, &t, "RightPress", ui::right, {-40, 0}, {90, 90}, ">", menu).onClick.bind(menu, &Menu::RightPress);
+    clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu)
+        .onClick.bind(menu, &Menu::leftPress);
+    clickButton(s, &t, "RightPress", ui::right, {-40, 0}, {90, 90}, ">", menu)
+        .onClick.bind(menu, &Menu::RightPress);
     auto& next = clickButton(s, &t, "nextbtn", ui::bottomRight, {-40, -30}, {260, 70}, "Next", menu,
                              colour::buttonGreen);
     ui::navigate(next, t, *sc.levels);
     menu.nextbtn = &next.object();
-    auto& back = clickButton(s, &t, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu, colour::buttonGrey);
+    auto& back = clickButton(s, &t, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
+                             colour::buttonGrey);
     ui::navigate(back, t, *sc.main);
     auto& spawn = s.create("carspawan", &t);
     menu.carspawan = &spawn.add<engine::ParticleSystem>();
@@ -175,15 +186,16 @@ void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
     for (std::size_t i = 0; i < levels.size(); ++i) {
         std::string n = std::to_string(i);
         int laps = Menu::lapsFor(static_cast<int>(i)) + 1;
-        auto& b = ui::button(s, &l, "Levels" + n, ui::centre, {0, -20}, {560, 300}, "", {0.15f, 0.3f, 0.2f, 0.95f});
+        auto& b =
+            ui::button(s, &l, "Levels" + n, ui::centre, {0, -20}, {560, 300}, "", {0.15f, 0.3f, 0.2f, 0.95f});
         auto& o = b.object();
         ui::label(s, &o, "LevelTitle", ui::top, {0, 30}, {520, 60}, levels[i].title, 48);
         ui::label(s, &o, "LevelLaps", ui::centre, {0, 10}, {520, 40},
                   std::to_string(laps) + (laps == 1 ? " lap" : " laps"), 30);
         ui::label(s, &o, "LevelReward", ui::bottom, {0, -40}, {520, 40},
                   "Top three win " + std::to_string(levels[i].reward) + " coins", 28, colour::gold);
-        ui::label(s, &o, "LevelLock", ui::bottom, {0, -90}, {520, 36}, i == 0 ? "" : "Finish the level before in the top three",
-                  22, {1, 1, 1, 0.7f});
+        ui::label(s, &o, "LevelLock", ui::bottom, {0, -90}, {520, 36},
+                  i == 0 ? "" : "Finish the level before in the top three", 22, {1, 1, 1, 0.7f});
         menu.Levels.push_back(&o);
     }
     clickButton(s, &l, "leftPresslevel", ui::left, {40, 0}, {90, 90}, "<", menu)
@@ -194,13 +206,15 @@ void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
                            colour::buttonGreen);
     go.onClick.bind(menu, &Menu::nextlevel);
     menu.nextbtnlevel = &go.object();
-    auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu, colour::buttonGrey);
+    auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
+                             colour::buttonGrey);
     ui::navigate(back, l, *sc.trucks);
 }
 
 }  // namespace
 
-void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, const std::vector<LevelCard>& levels) {
+void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
+                    const std::vector<LevelCard>& levels) {
     auto& sun = s.create("Sun");
     sun.add<engine::Light>();
     sun.local.rotation = engine::eulerRotation(50, 30, 0);

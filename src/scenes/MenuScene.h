@@ -10,6 +10,7 @@ namespace scenes {
 // Build index 0: name panel, main screen, truck list, level list, garage with its paint
 // views, daily prize panel, notices, and the ad manager and daily-reward clock that
 // survive scene loads.
-void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks, const std::vector<LevelCard>& levels);
+void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
+                    const std::vector<LevelCard>& levels);
 
 }  // namespace scenes

@@ -49,8 +49,10 @@ void RaceKeys::onUpdate() {
     tap(reset, "R");
     if (in.wentDown("Escape")) {
         race::GamePlay* g = game.get();
-        if (g && g->pausecheck) g->Resume();
-        else tap(pause, "Escape");
+        if (g && g->pausecheck)
+            g->Resume();
+        else
+            tap(pause, "Escape");
     }
 }
 

@@ -6,8 +6,8 @@
 #include "frontend/FullScreenOption.h"
 #include "frontend/VehicleSelected.h"
 #include "race/CarHandler.h"
-#include "race/GamePlay.h"
 #include "race/ChaseSounds.h"
+#include "race/GamePlay.h"
 #include "race/NosPickup.h"
 #include "race/PositionLabelController.h"
 #include "race/RespawnCheckPoints.h"
@@ -19,6 +19,8 @@
 #include "scenes/TruckModel.h"
 #include "scenes/TruckWheels.h"
 #include "scenes/UiKit.h"
+#include "state/Scenes.h"
+#include "state/Tags.h"
 #include "vehicle/AIDriver.h"
 #include "vehicle/PhysicsWorld.h"
 #include "vehicle/RaceCamera.h"
@@ -30,6 +32,7 @@ namespace scenes {
 
 using engine::Vec3;
 using vehicle::TrackData;
+namespace tags = state::tags;
 
 namespace {
 
@@ -37,8 +40,7 @@ constexpr float wallHeight = 8.0f;
 constexpr float volumeHeight = 6.0f;
 
 const engine::Mesh& unitCube(engine::Runtime& rt) {
-    if (!rt.assets().hasMesh("unit.cube")) rt.assets().addMesh("unit.cube", engine::Mesh::box(Vec3(1.0f)));
-    return rt.assets().mesh("unit.cube");
+    return rt.assets().meshOr("unit.cube", [] { return engine::Mesh::box(Vec3(1.0f)); });
 }
 
 engine::SceneObject& meshObject(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
@@ -64,8 +66,8 @@ void buildWorld(engine::Scene& s, const TrackData& t) {
     auto& g = meshObject(s, nullptr, "Ground", unitCube(rt), ground);
     g.local.scale = {4000, 0.2f, 4000};
     g.local.position = {0, -0.12f, 0};
-    if (!rt.assets().hasMesh(key + ".road")) rt.assets().addMesh(key + ".road", t.roadMesh());
-    meshObject(s, nullptr, "Road", rt.assets().mesh(key + ".road"), road).local.position = {0, 0.02f, 0};
+    const auto& roadMesh = rt.assets().meshOr(key + ".road", [&] { return t.roadMesh(); });
+    meshObject(s, nullptr, "Road", roadMesh, road).local.position = {0, 0.02f, 0};
 
     auto& physics = s.create("PhysicsWorld").add<vehicle::PhysicsWorld>();
     auto boxes = t.barriers();
@@ -84,7 +86,7 @@ void buildWorld(engine::Scene& s, const TrackData& t) {
 }
 
 // The checkpoints, the wall template and the ranking that turns them into walls.
-void buildRanking(engine::Scene& s, const TrackData& t) {
+race::RoadPositionSystem& buildRanking(engine::Scene& s, const TrackData& t) {
     auto& rankingObject = s.create("RoadPositionSystem");
     auto& ranking = rankingObject.add<race::RoadPositionSystem>();
     ranking.ValueOfRoadWallAtY = 1.0f;
@@ -105,9 +107,11 @@ void buildRanking(engine::Scene& s, const TrackData& t) {
     wall.markTemplate();
     auto& box = wall.add<engine::BoxCollider>();
     box.isTrigger = true;
-    box.size = {t.roadWidth + 2.0f * TrackData::shoulder + 2.0f * TrackData::barrierThickness, wallHeight, 2.0f};
+    box.size = {t.roadWidth + 2.0f * TrackData::shoulder + 2.0f * TrackData::barrierThickness, wallHeight,
+                2.0f};
     wall.add<race::RoadWall>();
     ranking.colliderTemplate = &wall;
+    return ranking;
 }
 
 void volume(engine::Scene& s, engine::SceneObject& parent, const std::string& name, const std::string& tag,
@@ -125,17 +129,18 @@ void buildVolumes(engine::Scene& s, const TrackData& t) {
     engine::Runtime& rt = s.runtime();
     auto& root = s.create("TrackVolumes");
     int n = 0;
-    for (const auto& z : t.roadPieces(20.0f)) volume(s, root, "Wrongway" + std::to_string(n++), "Wrongway", z);
+    for (const auto& z : t.roadPieces(20.0f))
+        volume(s, root, "Wrongway" + std::to_string(n++), tags::wrongway, z);
     n = 0;
     float across = t.roadWidth + 2.0f * TrackData::shoulder;
     for (const auto& p : t.checkpoints().checkpoints) {
-        volume(s, root, "CheckPoint" + std::to_string(n++), "CheckPoint",
+        volume(s, root, "CheckPoint" + std::to_string(n++), tags::checkPoint,
                {p.position + Vec3(0, 1.5f, 0), p.rotation, {across, volumeHeight, 3.0f}});
     }
     n = 0;
-    for (const auto& z : t.zoneBoxes(t.clap)) volume(s, root, "Clap" + std::to_string(n++), "Clap", z);
+    for (const auto& z : t.zoneBoxes(t.clap)) volume(s, root, "Clap" + std::to_string(n++), tags::clap, z);
     n = 0;
-    for (const auto& z : t.zoneBoxes(t.chase)) volume(s, root, "Chase" + std::to_string(n++), "Chase", z);
+    for (const auto& z : t.zoneBoxes(t.chase)) volume(s, root, "Chase" + std::to_string(n++), tags::chase, z);
 
     auto& pickupMaterial = rt.assets().material("nitro.pickup", {0.2f, 0.6f, 1.0f, 1});
     n = 0;
@@ -156,20 +161,21 @@ void buildVolumes(engine::Scene& s, const TrackData& t) {
 }
 
 // A truck: its look, the driving component, progress, place badge, respawn, wrong way and
-// chase sounds. The collider comes with the driving component.
-engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck, const vehicle::TruckData& data,
-                                const RaceHud& hud, bool player) {
+// chase sounds. The collider comes with the driving component. `player` holds the pedals
+// of the player's truck; a computer truck has none.
+engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck,
+                                const vehicle::TruckData& data, const Pedals* player) {
     auto& o = s.create(name);
-    o.tag = player ? "Player" : "AI";
+    o.tag = player ? tags::player : tags::ai;
     buildTruckModel(s, o, truck);
     auto& drive = o.add<vehicle::VehicleController>();
     drive.applyTruck(data);
     if (player) {
-        drive.gasPedal = hud.gas;
-        drive.brakePedal = hud.brake;
-        drive.leftPedal = hud.left;
-        drive.rightPedal = hud.right;
-        drive.boostPedal = hud.boost;
+        drive.gasPedal = &player->gas;
+        drive.brakePedal = &player->brake;
+        drive.leftPedal = &player->left;
+        drive.rightPedal = &player->right;
+        drive.boostPedal = &player->boost;
     }
     o.add<TruckWheels>();
     o.add<race::CarHandler>();
@@ -186,59 +192,78 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
     return o;
 }
 
+struct RaceCameras {
+    engine::SceneObject& real;  // follows the player's truck
+    vehicle::RaceCamera& follow;
+    engine::SceneObject& end;  // looks over the grid after the finish
+};
+
+RaceCameras buildCameras(engine::Scene& s, const TrackData& t, const std::vector<vehicle::Pose>& grid) {
+    auto& real = s.create("CameraReal");
+    real.add<engine::Camera>().background = t.look.sky;
+    auto& follow = real.add<vehicle::RaceCamera>();
+    auto& end = s.create("CameraEnd");
+    end.add<engine::Camera>().background = t.look.sky;
+    end.local.position = grid[0].position + Vec3(0, 25, 0);
+    end.local.rotation = engine::lookRotation(t.pointAt(40.0f) - end.local.position);
+    return {real, follow, end};
+}
+
+// The player's trucks, one template per entry of the menu's truck list; the start spot
+// copies the chosen one when the race starts.
+std::vector<engine::Ref<engine::SceneObject>> buildPlayerTemplates(engine::Scene& s, const GameAssets& assets,
+                                                                   const Pedals& pedals) {
+    auto& templates = s.create("TruckTemplates");
+    templates.markTemplate();
+    std::vector<engine::Ref<engine::SceneObject>> out;
+    for (std::size_t i = 0; i < assets.trucks.size(); ++i) {
+        auto& truck =
+            buildTruck(s, "Truck" + std::to_string(i), static_cast<int>(i), assets.trucks[i], &pedals);
+        truck.setParent(&templates);
+        out.push_back(&truck);
+    }
+    return out;
+}
+
+void buildOpponents(engine::Scene& s, const GameAssets& assets, const TrackData& t,
+                    const std::vector<vehicle::Pose>& grid) {
+    for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
+        const auto& opp = t.opponents[i];
+        auto data = assets.trucks[static_cast<std::size_t>(opp.truck)];
+        auto& truck = buildTruck(s, opp.name, opp.truck, data, nullptr);
+        truck.local.position = grid[i].position;
+        truck.local.rotation = grid[i].rotation;
+        truck.add<vehicle::AIDriver>().skill = opp.skill;
+    }
+}
+
 }  // namespace
 
 void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) {
-    bool tutorial = buildIndex == tutorialBuildIndex;
-    const TrackData& t = tutorial ? assets.tutorial : assets.levels[static_cast<std::size_t>(buildIndex - 1)];
+    bool tutorial = buildIndex == state::scenes::tutorial;
+    const TrackData& t =
+        tutorial ? assets.tutorial
+                 : assets.levels[static_cast<std::size_t>(buildIndex - state::scenes::firstLevel)];
+    auto grid = t.gridSlots();
 
     buildWorld(s, t);
-    buildRanking(s, t);
+    race::RoadPositionSystem& ranking = buildRanking(s, t);
     buildVolumes(s, t);
+    RaceCameras cameras = buildCameras(s, t, grid);
 
-    auto& camObject = s.create("CameraReal");
-    camObject.add<engine::Camera>().background = t.look.sky;
-    auto& raceCamera = camObject.add<vehicle::RaceCamera>();
-    auto& endCamera = s.create("CameraEnd");
-    endCamera.add<engine::Camera>().background = t.look.sky;
-    auto grid = t.gridSlots();
-    endCamera.local.position = grid[0].position + Vec3(0, 25, 0);
-    endCamera.local.rotation = engine::lookRotation(t.pointAt(40.0f) - endCamera.local.position);
+    RaceHud hud = buildRaceHud(s, ranking, cameras.follow, {t.reward, tutorial});
+    hud.logic.game.CameraReal = &cameras.real;
+    hud.logic.game.CameraEnd = &cameras.end;
 
-    RaceHud hud = buildRaceHud(s, raceCamera, {t.reward, tutorial});
-    auto* game = s.runtime().findFirst<race::GamePlay>();
-    if (game) {
-        game->CameraReal = &camObject;
-        game->CameraEnd = &endCamera;
-    }
-
-    // the player's trucks, one per entry of the menu's truck list
-    auto& templates = s.create("TruckTemplates");
-    templates.markTemplate();
-    std::vector<engine::Ref<engine::SceneObject>> truckTemplates;
-    for (std::size_t i = 0; i < assets.trucks.size(); ++i) {
-        auto& truck = buildTruck(s, "Truck" + std::to_string(i), static_cast<int>(i), assets.trucks[i], hud, true);
-        truck.setParent(&templates);
-        truckTemplates.push_back(&truck);
-    }
-
-    if (!tutorial) {
-        for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
-            const auto& opp = t.opponents[i];
-            auto data = assets.trucks[static_cast<std::size_t>(opp.truck)];
-            auto& truck = buildTruck(s, opp.name, opp.truck, data, hud, false);
-            truck.local.position = grid[i].position;
-            truck.local.rotation = grid[i].rotation;
-            truck.add<vehicle::AIDriver>().skill = opp.skill;
-        }
-    }
+    auto templates = buildPlayerTemplates(s, assets, hud.controls.pedals);
+    if (!tutorial) buildOpponents(s, assets, t, grid);
     auto& start = s.create("VehicleSelected");
     const auto& spot = tutorial ? grid[0] : grid[std::min(t.opponents.size(), grid.size() - 1)];
     start.local.position = spot.position;
     start.local.rotation = spot.rotation;
-    start.add<frontend::VehicleSelected>().vehicles = truckTemplates;
+    start.add<frontend::VehicleSelected>().vehicles = templates;
 
-    s.create("RaceSetup").add<RaceSetup>().camera = &raceCamera;
+    s.create("RaceSetup").add<RaceSetup>().camera = &cameras.follow;
     s.create("FullScreenOption").add<frontend::FullScreenOption>();
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/RaceSetup.h"
 
 #include "engine/Runtime.h"
+#include "state/Tags.h"
 #include "vehicle/RaceCamera.h"
 #include "vehicle/VehicleController.h"
 
@@ -13,12 +14,13 @@ const engine::ComponentType& RaceSetup::componentType() {
 
 void RaceSetup::onStart() {
     if (auto* cam = camera.get())
-        if (auto* player = runtime().findWithTag("Player")) cam->target = player;
+        if (auto* player = runtime().findWithTag(state::tags::player)) cam->target = player;
 }
 
 void RaceSetup::onUpdate() {
     if (!player_)
-        if (auto* player = runtime().findWithTag("Player")) player_ = player->get<vehicle::VehicleController>();
+        if (auto* player = runtime().findWithTag(state::tags::player))
+            player_ = player->get<vehicle::VehicleController>();
     if (auto* c = player_.get()) c->autopilot = runtime().settings().getBool("autoplay", false);
 }
 

@@ -6,7 +6,7 @@
 namespace vehicle {
 class RaceCamera;
 class VehicleController;
-}
+}  // namespace vehicle
 
 namespace scenes {
 

@@ -12,7 +12,7 @@ std::string bodyMaterialName(int truck);
 std::string wheelMaterialName(int truck);
 
 // The look of truck `truck`: body, cab, load bed and four wheels as children of `parent`
-// (1.1 x 0.5 x 2.6 m half extents; wheels of radius 0.5 at the corners).
+// (1.1 x 0.5 x 2.6 m half extents; wheels of the driving shape's radius at the corners).
 void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck);
 
 // Paint palettes: body colours 1..5 (red, green, blue, black, orange), wheels 1..5 (white,

@@ -1,8 +1,10 @@
 #include "scenes/TruckWheels.h"
 
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/Runtime.h"
+#include "vehicle/TruckBody.h"
 #include "vehicle/VehicleController.h"
 
 namespace scenes {
@@ -15,8 +17,8 @@ const engine::ComponentType& TruckWheels::componentType() {
 void TruckWheels::onUpdate() {
     auto* drive = get<vehicle::VehicleController>();
     if (!drive) return;
-    constexpr float radius = 0.5f;
-    roll_ = std::fmod(roll_ + drive->speed() * runtime().time().delta / radius, 6.2831853f);
+    roll_ = std::fmod(roll_ + drive->speed() * runtime().time().delta / vehicle::TruckShape::wheelRadius,
+                      glm::two_pi<float>());
     float steer = glm::radians(drive->steer * drive->maxSteer);
     for (const auto& child : object().children()) {
         if (child->name.rfind("Wheel", 0) != 0) continue;

@@ -21,8 +21,8 @@ engine::SceneObject& fill(engine::Scene& s, engine::SceneObject* parent, const s
     return o;
 }
 
-engine::Image& panel(engine::Scene& s, engine::SceneObject* parent, const std::string& name, engine::Vec2 anchor,
-                     engine::Vec2 pos, engine::Vec2 size, engine::Vec4 c) {
+engine::Image& panel(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                     engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Vec4 c) {
     auto& img = rect(s, parent, name, anchor, pos, size).add<engine::Image>();
     img.color = c;
     return img;

@@ -39,8 +39,9 @@ engine::SceneObject& rect(engine::Scene& s, engine::SceneObject* parent, const s
                           engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
 // Covers its whole parent.
 engine::SceneObject& fill(engine::Scene& s, engine::SceneObject* parent, const std::string& name);
-engine::Image& panel(engine::Scene& s, engine::SceneObject* parent, const std::string& name, engine::Vec2 anchor,
-                     engine::Vec2 pos, engine::Vec2 size, engine::Vec4 colour = colour::panel);
+engine::Image& panel(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
+                     engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
+                     engine::Vec4 colour = colour::panel);
 engine::TextLabel& label(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
                          engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, const std::string& text,
                          float fontSize = 26.0f, engine::Vec4 colour = colour::text);

@@ -61,7 +61,6 @@ public:
     static constexpr float shoulder = 1.5f;  // flat ground between road edge and barrier
     static constexpr float sampleSpacing = 2.0f;
     static constexpr int maxOpponents = 4;
-    static constexpr int truckCount = 7;
     static constexpr float minLength = 200.0f;
     static constexpr float maxLength = 5000.0f;
     static constexpr int maxPoints = 1000;
@@ -85,8 +84,6 @@ public:
     static std::optional<TrackData> load(const std::filesystem::path& path, std::string& error);
     static std::optional<TrackData> parse(const std::string& text, const std::string& fileName,
                                           std::string& error);
-    // "level1.json".."level10.json" for build indices 1..10, "tutorial.json" for 11, else "".
-    static std::string fileForScene(int buildIndex);
 
     // ---- geometry (valid on a loaded track)
     const std::vector<engine::Vec3>& centre() const { return centre_; }

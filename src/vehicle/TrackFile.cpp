@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "state/Trucks.h"
 #include "vehicle/JsonRead.h"
 #include "vehicle/Track.h"
 
@@ -117,8 +118,8 @@ bool readOpponents(const Json& j, std::vector<Opponent>& out, std::string& error
             error = path + ".name: must not be empty";
             return false;
         }
-        if (op.truck < 0 || op.truck >= TrackData::truckCount) {
-            error = path + ".truck: must be 0 to " + std::to_string(TrackData::truckCount - 1);
+        if (op.truck < 0 || op.truck >= state::truckCount) {
+            error = path + ".truck: must be 0 to " + std::to_string(state::truckCount - 1);
             return false;
         }
         if (op.skill < 0.3f || op.skill > 1.5f) {
@@ -268,12 +269,6 @@ std::optional<TrackData> TrackData::load(const std::filesystem::path& path, std:
     std::string text;
     if (!engine::data::readFile(path, text, error)) return std::nullopt;
     return parse(text, path.string(), error);
-}
-
-std::string TrackData::fileForScene(int buildIndex) {
-    if (buildIndex >= 1 && buildIndex <= 10) return "level" + std::to_string(buildIndex) + ".json";
-    if (buildIndex == 11) return "tutorial.json";
-    return "";
 }
 
 }  // namespace vehicle

@@ -5,6 +5,7 @@
 #include "race/CarHandler.h"
 #include "race/GamePlay.h"
 #include "race/RoadPositionSystem.h"
+#include "scenes/GameAssets.h"
 #include "vehicle/Track.h"
 
 namespace e2e {
@@ -68,8 +69,8 @@ TEST_P(EveryLevel, AllTrucksFinishEveryLapAndProgressNeverGoesBackwards) {
     // speed between a crawl (8 m/s: a truck that lapped without its walls counting, or
     // stood stuck) and faster than any truck goes (45 m/s)
     std::string error;
-    auto track = vehicle::TrackData::load(std::string(DUSTLINE_ASSETS) + "/tracks/" +
-                                              vehicle::TrackData::fileForScene(index), error);
+    auto track = vehicle::TrackData::load(
+        std::string(DUSTLINE_ASSETS) + "/tracks/" + scenes::trackFileFor(index), error);
     ASSERT_TRUE(track) << error;
     for (const auto& [name, at] : finishedAt) {
         float distance = track->length() * static_cast<float>(laps);

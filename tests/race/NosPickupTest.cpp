@@ -133,10 +133,10 @@ TEST_F(NosPickupTest, TakenWhileBoostingItRefillsAtOnceAndTheBoostGoesOn) {
     while (available() && frame++ < 5) frames(1);
     ASSERT_FALSE(available());
     // the pickup lands before the nitro's update of the same frame drains it once
-    EXPECT_FLOAT_EQ(meter(), 1.0f - race::NosBoost::kDrain);
+    EXPECT_FLOAT_EQ(meter(), 1.0f - race::NosBoost::drain);
     frames(30);
     EXPECT_TRUE(blur->enabled());
-    EXPECT_NEAR(meter(), 1.0f - 31 * race::NosBoost::kDrain, 1e-4f);
+    EXPECT_NEAR(meter(), 1.0f - 31 * race::NosBoost::drain, 1e-4f);
 }
 
 TEST_F(NosPickupTest, TheDelayedOperationsAreCallableByName) {

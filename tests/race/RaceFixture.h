@@ -108,7 +108,7 @@ protected:
         for (auto* v : runtime.findAll<vehicle::VehicleController>()) v->setEnabled(false);
     }
     void runCountdown() {
-        while (state::GamePlay::countStart < race::GamePlay::kCountdownSeconds) frames(1, kExact);
+        while (state::GamePlay::countStart < race::GamePlay::countdownSeconds) frames(1, kExact);
         holdDrivers();
     }
 

@@ -86,8 +86,7 @@ TEST_P(WholeLapTest, DrivesAWholeLapPassingEveryWaypointInOrder) {
 
 std::vector<LapCase> lapCases() {
     std::vector<LapCase> cases;
-    for (int scene = 1; scene <= 11; ++scene)
-        cases.push_back({vehicle::TrackData::fileForScene(scene), false});
+    for (int scene = 1; scene <= 11; ++scene) cases.push_back({trackFile(scene), false});
     cases.push_back({"tutorial.json", true});
     cases.push_back({"level10.json", true});
     return cases;

@@ -69,7 +69,7 @@ TEST(TrackData, EveryTrackFileLoadsAndTheLevelsGetLongerAndHarder) {
     float lastLength = 0.0f;
     float firstRadius = 0.0f;
     for (int scene = 1; scene <= 11; ++scene) {
-        std::string file = TrackData::fileForScene(scene);
+        std::string file = trackFile(scene);
         SCOPED_TRACE(file);
         TrackData t = loadTrack(file);
         names.insert(t.name);
@@ -91,7 +91,6 @@ TEST(TrackData, EveryTrackFileLoadsAndTheLevelsGetLongerAndHarder) {
         }
     }
     EXPECT_EQ(names.size(), 11u);
-    EXPECT_EQ(TrackData::fileForScene(0), "");
 }
 
 TEST(TrackData, GeometryLinesUpWithTheRoad) {

@@ -17,6 +17,11 @@ inline std::string assetPath(const std::string& name) {
     return std::string(DUSTLINE_ASSETS) + "/" + name;
 }
 
+// The eleven track files in game order: "level1.json".."level10.json", then "tutorial.json".
+inline std::string trackFile(int n) {
+    return n <= 10 ? "level" + std::to_string(n) + ".json" : "tutorial.json";
+}
+
 inline float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     engine::Vec3 d = a - b;
     d.y = 0.0f;
