@@ -5,6 +5,7 @@
 #include "adnet/SponsorVideo.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/UiKit.h"
 
 namespace adnet {
 
@@ -93,51 +94,25 @@ bool LocalAdNetwork::openPanel(const std::string& title, std::function<void(Show
 engine::SceneObject& LocalAdNetwork::buildOverlay() {
     using namespace engine;
     Scene& scene = runtime().activeScene();
-    SceneObject& root = scene.create("SponsorAd");
-    auto& area = root.add<UiRect>();
-    area.anchorMin = Vec2(0.0f);
-    area.anchorMax = Vec2(1.0f);
-    area.size = Vec2(0.0f);
+    SceneObject& root = ui::fill(scene, nullptr, "SponsorAd");
     root.add<Image>().color = Vec4(0.06f, 0.05f, 0.04f, 0.94f);
+    auto& title =
+        ui::label(scene, &root, "SponsorTitle", ui::top, {0.0f, 220.0f}, {900.0f, 64.0f}, "", 44.0f);
 
-    SceneObject& titleObject = scene.create("SponsorTitle", &root);
-    auto& titleRect = titleObject.add<UiRect>();
-    titleRect.anchorMin = titleRect.anchorMax = Vec2(0.5f, 0.35f);
-    titleRect.size = Vec2(900.0f, 64.0f);
-    auto& titleText = titleObject.add<TextLabel>();
-    titleText.fontSize = 44.0f;
+    auto& barBack = ui::panel(scene, &root, "SponsorProgressBack", ui::top, {0.0f, 420.0f}, {800.0f, 24.0f},
+                              Vec4(0.25f, 0.22f, 0.2f, 1.0f));
+    auto& bar = ui::fill(scene, &barBack.object(), "SponsorProgress").add<Image>();
+    bar.color = Vec4(0.95f, 0.62f, 0.15f, 1.0f);
+    bar.fillAmount = 0.0f;
 
-    SceneObject& barBack = scene.create("SponsorProgressBack", &root);
-    auto& backRect = barBack.add<UiRect>();
-    backRect.anchorMin = backRect.anchorMax = Vec2(0.5f, 0.6f);
-    backRect.size = Vec2(800.0f, 24.0f);
-    barBack.add<Image>().color = Vec4(0.25f, 0.22f, 0.2f, 1.0f);
-    SceneObject& bar = scene.create("SponsorProgress", &barBack);
-    auto& barRect = bar.add<UiRect>();
-    barRect.anchorMin = Vec2(0.0f);
-    barRect.anchorMax = Vec2(1.0f);
-    barRect.size = Vec2(0.0f);
-    auto& barImage = bar.add<Image>();
-    barImage.color = Vec4(0.95f, 0.62f, 0.15f, 1.0f);
-    barImage.fillAmount = 0.0f;
-
-    SceneObject& skip = scene.create("SkipAd", &root);
-    auto& skipRect = skip.add<UiRect>();
-    skipRect.anchorMin = skipRect.anchorMax = skipRect.pivot = Vec2(1.0f, 0.0f);
-    skipRect.position = Vec2(-32.0f, 32.0f);
-    skipRect.size = Vec2(180.0f, 60.0f);
-    skip.add<Image>().color = Vec4(0.2f, 0.2f, 0.2f, 0.9f);
-    auto& skipButton = skip.add<Button>();
-    SceneObject& skipLabel = scene.create("SkipAdLabel", &skip);
-    auto& skipLabelRect = skipLabel.add<UiRect>();
-    skipLabelRect.anchorMin = Vec2(0.0f);
-    skipLabelRect.anchorMax = Vec2(1.0f);
-    skipLabelRect.size = Vec2(0.0f);
-    skipLabel.add<TextLabel>().text = "Skip";
+    auto& skip = ui::panel(scene, &root, "SkipAd", ui::topRight, {-32.0f, 32.0f}, {180.0f, 60.0f},
+                           Vec4(0.2f, 0.2f, 0.2f, 0.9f));
+    auto& skipButton = skip.object().add<Button>();
+    ui::fill(scene, &skip.object(), "SkipAdLabel").add<TextLabel>().text = "Skip";
 
     auto& panel = root.add<SponsorPanel>();
-    panel.title = &titleText;
-    panel.progress = &barImage;
+    panel.title = &title;
+    panel.progress = &bar;
     panel.skipButton = &skipButton;
     skipButton.onClick.bind(panel, &SponsorPanel::Skip);
 

@@ -170,4 +170,9 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     garage.equipButtonSound = "equip";
 }
 
+engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
+    ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
+    return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
+}
+
 }  // namespace scenes

@@ -26,24 +26,16 @@ namespace colour = ui::colour;
 
 namespace {
 
+// The canvas and the menu's screens, one shown at a time.
 struct Screens {
-    engine::SceneObject* canvas;
-    engine::SceneObject* menuRoot;
-    engine::SceneObject* main;
-    engine::SceneObject* trucks;
-    engine::SceneObject* levels;
-    engine::SceneObject* garage;
-    engine::SceneObject* daily;
+    engine::SceneObject& canvas;
+    engine::SceneObject& menuRoot;
+    engine::SceneObject& main;
+    engine::SceneObject& trucks;
+    engine::SceneObject& levels;
+    engine::SceneObject& garage;
+    engine::SceneObject& daily;
 };
-
-}  // namespace
-
-engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
-    ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
-    return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
-}
-
-namespace {
 
 engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
                             Vec2 anchor, Vec2 pos, Vec2 size, const std::string& text, Menu& menu,
@@ -86,8 +78,10 @@ void buildShowroom(engine::Scene& s, VehiclesSelection& garage) {
     garage.LookTowardsBody.push_back(&point("LookTowardsBody", {0, 1.0f, 0}));
 }
 
-void buildNamePanel(engine::Scene& s, Screens& sc, frontend::EnterUserName& entry) {
-    auto& panel = ui::panel(s, sc.canvas, "Name", ui::centre, {0, 0}, {640, 320}).object();
+// The name panel on the first start, over the menu it opens.
+void buildNameEntry(engine::Scene& s, const Screens& sc) {
+    auto& entry = s.create("EnterUserName").add<frontend::EnterUserName>();
+    auto& panel = ui::panel(s, &sc.canvas, "Name", ui::centre, {0, 0}, {640, 320}).object();
     ui::label(s, &panel, "Title", ui::top, {0, 30}, {600, 50}, "What is your name, driver?", 32);
     auto& field = ui::rect(s, &panel, "inputtext", ui::centre, {0, 0}, {480, 60});
     field.add<engine::Image>().color = {1, 1, 1, 0.15f};
@@ -99,21 +93,21 @@ void buildNamePanel(engine::Scene& s, Screens& sc, frontend::EnterUserName& entr
     input.onEndEdit.bind(entry, &frontend::EnterUserName::GetInput);
     entry.inputtext = &input;
     entry.Name = &panel;
-    entry.menu = sc.menuRoot;
+    entry.menu = &sc.menuRoot;
 }
 
-void buildMainScreen(engine::Scene& s, Screens& sc, Menu& menu) {
-    auto& m = *sc.main;
+void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
+    auto& m = sc.main;
     ui::label(s, &m, "Title", ui::top, {0, 60}, {900, 110}, "DUSTLINE", 96, colour::gold);
     ui::label(s, &m, "Subtitle", ui::top, {0, 170}, {900, 40}, "truck racing on dirt", 30);
     menu.Coinstext.push_back(&coinLabel(s, m));
     auto& play =
         clickButton(s, &m, "PlayButton", ui::centre, {0, 0}, {340, 80}, "PLAY", menu, colour::buttonGreen);
-    ui::navigate(play, m, *sc.trucks);
+    ui::navigate(play, m, sc.trucks);
     auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 100}, {340, 70}, "GARAGE", menu);
-    ui::navigate(garage, m, *sc.garage);
+    ui::navigate(garage, m, sc.garage);
     auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 185}, {340, 70}, "DAILY PRIZE", menu);
-    ui::navigate(daily, m, *sc.daily);
+    ui::navigate(daily, m, sc.daily);
     ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100",
                colour::buttonBlue)
         .onClick.bind(menu, &Menu::rewardVideo);
@@ -123,8 +117,8 @@ void buildMainScreen(engine::Scene& s, Screens& sc, Menu& menu) {
         .onClick.bind(menu, &Menu::quitbtn);
 }
 
-void buildTruckList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
-    auto& t = *sc.trucks;
+void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
+    auto& t = sc.trucks;
     t.setActive(false);
     ui::label(s, &t, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE YOUR TRUCK", 44);
     menu.Coinstext.push_back(&coinLabel(s, t));
@@ -169,17 +163,17 @@ void buildTruckList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
         .onClick.bind(menu, &Menu::RightPress);
     auto& next = clickButton(s, &t, "nextbtn", ui::bottomRight, {-40, -30}, {260, 70}, "Next", menu,
                              colour::buttonGreen);
-    ui::navigate(next, t, *sc.levels);
+    ui::navigate(next, t, sc.levels);
     menu.nextbtn = &next.object();
     auto& back = clickButton(s, &t, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
                              colour::buttonGrey);
-    ui::navigate(back, t, *sc.main);
+    ui::navigate(back, t, sc.main);
     auto& spawn = s.create("carspawan", &t);
     menu.carspawan = &spawn.add<engine::ParticleSystem>();
 }
 
-void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector<LevelCard>& levels) {
-    auto& l = *sc.levels;
+void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<LevelCard>& levels) {
+    auto& l = sc.levels;
     l.setActive(false);
     ui::label(s, &l, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE A LEVEL", 44);
     menu.Coinstext.push_back(&coinLabel(s, l));
@@ -208,13 +202,10 @@ void buildLevelList(engine::Scene& s, Screens& sc, Menu& menu, const std::vector
     menu.nextbtnlevel = &go.object();
     auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
                              colour::buttonGrey);
-    ui::navigate(back, l, *sc.trucks);
+    ui::navigate(back, l, sc.trucks);
 }
 
-}  // namespace
-
-void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
-                    const std::vector<LevelCard>& levels) {
+void buildLightAndCamera(engine::Scene& s) {
     auto& sun = s.create("Sun");
     sun.add<engine::Light>();
     sun.local.rotation = engine::eulerRotation(50, 30, 0);
@@ -223,12 +214,17 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
     camera.add<engine::Camera>().background = {0.62f, 0.72f, 0.82f, 1};
     camera.local.position = {0, VehiclesSelection::showroomCameraHeight, -11};
     camera.add<frontend::CameraRotateTarget>();
+}
 
+VehiclesSelection& buildGarage(engine::Scene& s) {
     auto& garageObject = s.create("Garage");
     garageObject.add<engine::SoundSource>();
     auto& garage = garageObject.add<VehiclesSelection>();
     buildShowroom(s, garage);
+    return garage;
+}
 
+Menu& buildMenu(engine::Scene& s) {
     auto& menuObject = s.create("Menu");
     menuObject.add<engine::SoundSource>();
     auto& menu = menuObject.add<Menu>();
@@ -236,42 +232,61 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
     menu.unlockbtnsound = "purchase";
     menu.leftrightbtnsound = "swipe";
     menu.notenoughsound = "back";
+    return menu;
+}
 
-    Screens sc{};
-    sc.canvas = &ui::fill(s, nullptr, "Canvas");
-    sc.menuRoot = &ui::fill(s, sc.canvas, "menu");
-    sc.main = &ui::fill(s, sc.menuRoot, "Menuscreen");
-    sc.trucks = &ui::fill(s, sc.menuRoot, "truckselection");
-    sc.levels = &ui::fill(s, sc.menuRoot, "levelselection");
-    sc.garage = &ui::fill(s, sc.menuRoot, "garage");
-    sc.daily = &ui::fill(s, sc.menuRoot, "daily");
-    menu.Menuscreen = sc.main;
-    menu.truckselection = sc.trucks;
+Screens buildScreens(engine::Scene& s, Menu& menu) {
+    auto& canvas = ui::fill(s, nullptr, "Canvas");
+    auto& root = ui::fill(s, &canvas, "menu");
+    Screens sc{canvas,
+               root,
+               ui::fill(s, &root, "Menuscreen"),
+               ui::fill(s, &root, "truckselection"),
+               ui::fill(s, &root, "levelselection"),
+               ui::fill(s, &root, "garage"),
+               ui::fill(s, &root, "daily")};
+    menu.Menuscreen = &sc.main;
+    menu.truckselection = &sc.trucks;
+    return sc;
+}
 
-    buildMainScreen(s, sc, menu);
-    buildTruckList(s, sc, menu, trucks);
-    buildLevelList(s, sc, menu, levels);
-    buildGarageScreen(s, *sc.canvas, *sc.garage, *sc.main, garage, trucks);
-    buildDailyPanel(s, *sc.daily, *sc.main);
-
+// The two notices the menu shows for a moment.
+void buildNotices(engine::Scene& s, engine::SceneObject& canvas, Menu& menu) {
     auto notice = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {
-        auto& d = ui::panel(s, sc.canvas, name, ui::centre, {0, 220}, {620, 90}, colour::dialog).object();
+        auto& d = ui::panel(s, &canvas, name, ui::centre, {0, 220}, {620, 90}, colour::dialog).object();
         ui::label(s, &d, "Text", ui::centre, {0, 0}, {600, 60}, text, 30);
         d.setActive(false);
         return d;
     };
     menu.notenoughbar = &notice("notenoughbar", "Not enough coins for this truck");
     menu.videonot = &notice("videonot", "No video available right now");
+}
 
-    auto& nameEntry = s.create("EnterUserName");
-    buildNamePanel(s, sc, nameEntry.add<frontend::EnterUserName>());
-
-    s.create("FullScreenOption").add<frontend::FullScreenOption>();
-    // on the desktop the ad identifiers are the scene's own, read from the settings
+// On the desktop the ad identifiers are the scene's own, read from the settings.
+void buildAdsManager(engine::Scene& s) {
     auto& adsManager = s.create("AdsCallerManager").add<ads::AdsCallerManager>();
     const engine::Settings& settings = s.runtime().settings();
     adsManager.SdkAppId = settings.getString("ads.desktop.sdkAppId");
     adsManager.RewardedAdUnitId = settings.getString("ads.desktop.rewardedAdUnitId");
+}
+
+}  // namespace
+
+void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
+                    const std::vector<LevelCard>& levels) {
+    buildLightAndCamera(s);
+    VehiclesSelection& garage = buildGarage(s);
+    Menu& menu = buildMenu(s);
+    Screens sc = buildScreens(s, menu);
+    buildMainScreen(s, sc, menu);
+    buildTruckList(s, sc, menu, trucks);
+    buildLevelList(s, sc, menu, levels);
+    buildGarageScreen(s, sc.canvas, sc.garage, sc.main, garage, trucks);
+    buildDailyPanel(s, sc.daily, sc.main);
+    buildNotices(s, sc.canvas, menu);
+    buildNameEntry(s, sc);
+    s.create("FullScreenOption").add<frontend::FullScreenOption>();
+    buildAdsManager(s);
 }
 
 }  // namespace scenes
