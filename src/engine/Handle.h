@@ -1,36 +1,50 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <type_traits>
 #include <vector>
+
+#include "engine/Assert.h"
 
 namespace engine {
 
 class Component;
 class SceneObject;
 
-// Slot index + generation; index 0 is the empty handle.
+// The runtime that made it, slot index + generation; index 0 is the empty handle.
 struct Handle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
+    std::uint32_t runtime = 0;
     explicit operator bool() const { return index != 0; }
     friend bool operator==(Handle a, Handle b) = default;
     friend bool operator<(Handle a, Handle b) {
+        if (a.runtime != b.runtime) return a.runtime < b.runtime;
         return a.index != b.index ? a.index < b.index : a.generation < b.generation;
     }
 };
 
-// Every live object and component has a slot here. A handle whose target is gone reads as
-// empty, so a link that outlives its target can never reach freed memory. Only the frame
-// loop's thread touches it.
+// Every live object and component of one runtime has a slot here. A handle whose target is
+// gone reads as empty, so a link that outlives its target can never reach freed memory. A
+// handle names the table it came from, so two runtimes in one process never see each other's
+// objects. Only the thread that made the table touches it.
 class HandleTable {
 public:
-    static Handle add(SceneObject* object);
-    static Handle add(Component* component);
+    HandleTable();
+    ~HandleTable();
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+
+    Handle add(SceneObject* object);
+    Handle add(Component* component);
+    // These go through the table that the handle names; one that is gone resolves to nothing.
     static void remove(Handle h);
     static SceneObject* object(Handle h);
     static Component* component(Handle h);
-    static std::size_t liveCount();
+
+    bool onOwnThread() const { return std::this_thread::get_id() == thread_; }
 
 private:
     struct Slot {
@@ -38,10 +52,14 @@ private:
         std::uint32_t generation = 1;
         bool isComponent = false;
     };
-    static Handle add(void* target, bool isComponent);
+    Handle add(void* target, bool isComponent);
+    static HandleTable* owner(Handle h);
     static Slot* slot(Handle h);
-    static std::vector<Slot>& slots();
-    static std::vector<std::uint32_t>& freeList();
+
+    std::uint32_t id_ = 0;
+    std::thread::id thread_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
 };
 
 // A link to an object or a component. Empty once its target is destroyed.
@@ -60,7 +78,10 @@ public:
         if constexpr (std::is_same_v<T, SceneObject>) {
             return HandleTable::object(handle_);
         } else {
-            return static_cast<T*>(HandleTable::component(handle_));
+            Component* c = HandleTable::component(handle_);
+            // a wrong remap in a template copy would point a link at another type
+            DUSTLINE_ASSERT(!c || dynamic_cast<T*>(c), "a link points at a component of another type");
+            return static_cast<T*>(c);
         }
     }
     T* operator->() const { return get(); }
@@ -70,7 +91,11 @@ public:
     void setHandle(Handle h) { handle_ = h; }
     // For template copies, which point links into the copy.
     Handle& handleRef() { return handle_; }
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    // Two links to different targets differ even after both are gone.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.handle_ == b.handle_; }
+    // Against a pointer, what the link reaches now counts: a dead link equals nullptr.
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
 
 private:
     Handle handle_;

@@ -4,7 +4,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+#include "engine/Assert.h"
 
 namespace engine {
 
@@ -59,6 +63,12 @@ int LogCapture::count(LogLevel level, std::string_view text) const {
 
 bool LogCapture::contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+}
+
+void detail::checkFailed(const char* rule, const char* file, int line) {
+    // straight to stderr: the log may be quiet, and the program stops here
+    std::fprintf(stderr, "%s:%d: broken rule: %s\n", file, line, rule);
+    std::abort();
 }
 
 }  // namespace engine

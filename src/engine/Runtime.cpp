@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -19,28 +20,66 @@ Runtime::~Runtime() {
     persistent_.reset();
 }
 
+// ---------------------------------------------------------------- phases
+
+// Puts the runtime in a phase for a stretch of work, then back in the one it was in.
+class Runtime::PhaseScope {
+public:
+    PhaseScope(Runtime& runtime, Phase phase) : runtime_(runtime), saved_(runtime.phase_) {
+        runtime_.phase_ = phase;
+    }
+    ~PhaseScope() { runtime_.phase_ = saved_; }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+private:
+    Runtime& runtime_;
+    Phase saved_;
+};
+
+void Runtime::flush() {
+    switch (phase_) {
+        case Phase::Building:
+        case Phase::Copying:
+            return;  // they create what they made once it is whole
+        case Phase::InFrame:
+        case Phase::Flushing:
+            // a hook is running: it must not be freed under its own feet, so only onCreate now
+            createPending();
+            return;
+        case Phase::Idle:
+            break;
+    }
+    PhaseScope flushing(*this, Phase::Flushing);
+    createPending();
+    while (pending_.sweep || pending_.load >= 0) {
+        if (pending_.sweep)
+            sweepDestroyed();
+        else
+            buildScene(std::exchange(pending_.load, -1));
+    }
+}
+
+void Runtime::createPending() {
+    // onCreate may add components or copy templates: those join the queue
+    while (!pending_.create.empty()) {
+        std::vector<Handle> batch;
+        batch.swap(pending_.create);
+        for (Handle h : batch) {
+            Component* c = HandleTable::component(h);
+            if (!c || c->created_ || c->object().isTemplate() || c->object().destroyed()) continue;
+            c->created_ = true;
+            c->onCreate();
+        }
+    }
+}
+
 // ---------------------------------------------------------------- scenes
 
 void Runtime::loadScene(int buildIndex) {
-    pendingLoad_ = buildIndex;
-    settle();
-}
-
-void Runtime::settle() {
-    // A component asking for a load or a destruction from inside onCreate or onDestroy is
-    // still running: it must not be freed under its own feet.
-    if (inFrame_ || building_ || creating_ > 0 || settling_ || sweeping_) return;
-    settling_ = true;
-    while (destroyPending_ || pendingLoad_ >= 0) {
-        if (destroyPending_) {
-            sweepDestroyed();
-        } else {
-            int index = pendingLoad_;
-            pendingLoad_ = -1;
-            buildScene(index);
-        }
-    }
-    settling_ = false;
+    DUSTLINE_ASSERT(handles_.onOwnThread(), "scenes load only on the runtime's frame-loop thread");
+    pending_.load = buildIndex;
+    flush();
 }
 
 void Runtime::buildScene(int index) {
@@ -48,7 +87,7 @@ void Runtime::buildScene(int index) {
         log::error("No scene with build index " + std::to_string(index));
         return;
     }
-    building_ = true;
+    PhaseScope building(*this, Phase::Building);
     structureChanged();
     active_->forEach([](SceneObject& o) {
         for (std::size_t i = 0; i < o.components_.size(); ++i)
@@ -58,33 +97,13 @@ void Runtime::buildScene(int index) {
     active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
     buildList_[static_cast<std::size_t>(index)].build(*active_);
     // every object of the scene exists before the first onCreate, so onCreate may look any up
-    flushCreate();
-    building_ = false;
+    createPending();
 }
 
 void Runtime::componentAdded(Component& c) {
     structureChanged();
-    toCreate_.push_back(c.handle());
-    if (!building_ && deferCreate_ == 0) {
-        flushCreate();
-        settle();
-    }
-}
-
-void Runtime::flushCreate() {
-    ++creating_;
-    // onCreate may add components or copy templates: those join the queue
-    while (!toCreate_.empty()) {
-        std::vector<Handle> batch;
-        batch.swap(toCreate_);
-        for (Handle h : batch) {
-            Component* c = HandleTable::component(h);
-            if (!c || c->created_ || c->object().isTemplate() || c->object().destroyed()) continue;
-            c->created_ = true;
-            c->onCreate();
-        }
-    }
-    --creating_;
+    pending_.create.push_back(c.handle());
+    flush();
 }
 
 static void copyTree(const SceneObject& from, SceneObject& to, std::map<Handle, Handle>& remap,
@@ -108,36 +127,28 @@ static void copyTree(const SceneObject& from, SceneObject& to, std::map<Handle, 
 }
 
 SceneObject& Runtime::copyOf(const SceneObject& original) {
-    ++deferCreate_;
-    SceneObject& root = active_->create(original.name);
-    root.setActive(original.activeSelf());
-    std::map<Handle, Handle> remap;
-    std::vector<Component*> made;
-    copyTree(original, root, remap, made);
-    for (Component* c : made)
-        c->eachRef([&](Handle& h) {
-            auto it = remap.find(h);
-            if (it != remap.end()) h = it->second;
-        });
-    --deferCreate_;
-    if (!building_ && deferCreate_ == 0) {
-        flushCreate();
-        settle();
-    }
-    return root;
+    return copyOf(original, original.local.position, original.local.rotation);
 }
 
 SceneObject& Runtime::copyOf(const SceneObject& original, Vec3 position, Quat rotation) {
-    ++deferCreate_;
-    SceneObject& o = copyOf(original);
-    o.local.position = position;
-    o.local.rotation = rotation;
-    --deferCreate_;
-    if (!building_ && deferCreate_ == 0) {
-        flushCreate();
-        settle();
+    SceneObject* root = nullptr;
+    {
+        PhaseScope copying(*this, Phase::Copying);
+        root = &active_->create(original.name);
+        root->setActive(original.activeSelf());
+        std::map<Handle, Handle> remap;
+        std::vector<Component*> made;
+        copyTree(original, *root, remap, made);
+        for (Component* c : made)
+            c->eachRef([&](Handle& h) {
+                auto it = remap.find(h);
+                if (it != remap.end()) h = it->second;
+            });
+        root->local.position = position;
+        root->local.rotation = rotation;
     }
-    return o;
+    flush();
+    return *root;
 }
 
 void Runtime::destroy(SceneObject& object) {
@@ -150,8 +161,8 @@ void Runtime::destroy(SceneObject& object) {
     };
     mark(object);
     structureChanged();
-    destroyPending_ = true;
-    settle();
+    pending_.sweep = true;
+    flush();
 }
 
 void Runtime::markSurvive(SceneObject& object) {
@@ -262,7 +273,7 @@ void Runtime::scheduleCall(Component& c, std::string_view op, float seconds) {
 }
 
 void Runtime::addRoutine(Component& c, Routine r) {
-    routines_.push_back({c.handle(), std::move(r), inFrame_ ? time_.frameCount : -1});
+    routines_.push_back({c.handle(), std::move(r), time_.frameCount});
 }
 
 // Game time adds up float frame lengths, so "2 s" after 100 frames of 0.02 s comes out a
@@ -468,7 +479,17 @@ void Runtime::updateTriggers() {
 }
 
 void Runtime::frame(float unscaledDelta) {
-    inFrame_ = true;
+    DUSTLINE_ASSERT(phase_ == Phase::Idle, "a frame never starts inside another frame or a scene build");
+    DUSTLINE_ASSERT(handles_.onOwnThread(), "frames run on the thread that made the runtime");
+    {
+        PhaseScope inFrame(*this, Phase::InFrame);
+        runFrame(unscaledDelta);
+    }
+    // end of frame: destruction, then the scene load
+    flush();
+}
+
+void Runtime::runFrame(float unscaledDelta) {
     applyInput();
 
     float dt = std::isfinite(unscaledDelta) ? std::clamp(unscaledDelta, 0.0f, Time::maxDelta) : 0.0f;
@@ -499,16 +520,13 @@ void Runtime::frame(float unscaledDelta) {
         if (c.started_) c.onAfterUpdate();
     });
     if (draw) draw(*this);
-    // end of frame: destruction, then the scene load
-    inFrame_ = false;
-    settle();
 }
 
 // Takes every destroyed object out of its scene first and only then tells its components,
-// so that onDestroy may destroy or copy objects while the sweep runs.
+// so that onDestroy may destroy or copy objects while the sweep runs: those are swept by the
+// next round of the flush.
 void Runtime::sweepDestroyed() {
-    if (sweeping_) return;  // the running sweep picks up what onDestroy adds
-    sweeping_ = true;
+    pending_.sweep = false;
     std::vector<std::unique_ptr<SceneObject>> doomed;
     std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> detach =
         [&](std::vector<std::unique_ptr<SceneObject>>& list) {
@@ -522,20 +540,14 @@ void Runtime::sweepDestroyed() {
                 }
             }
         };
-    while (destroyPending_) {
-        destroyPending_ = false;
-        doomed.clear();
-        detach(active_->roots_);
-        detach(persistent_->roots_);
-        for (auto& o : doomed)
-            o->forEachSelfAndChildren([](SceneObject& x) {
-                for (std::size_t i = 0; i < x.components_.size(); ++i)
-                    if (x.components_[i]->created_) x.components_[i]->onDestroy();
-            });
-        structureChanged();
-        doomed.clear();
-    }
-    sweeping_ = false;
+    detach(active_->roots_);
+    detach(persistent_->roots_);
+    for (auto& o : doomed)
+        o->forEachSelfAndChildren([](SceneObject& x) {
+            for (std::size_t i = 0; i < x.components_.size(); ++i)
+                if (x.components_[i]->created_) x.components_[i]->onDestroy();
+        });
+    structureChanged();
 }
 
 }  // namespace engine

@@ -31,8 +31,24 @@ struct SceneBuilder {
 
 // The runtime: scenes by build index, the frame loop, time, delayed calls, routines,
 // trigger volumes, and the models the window reads (render, UI, audio).
+//
+// Structural changes (destroy, loadScene, copyOf, add) are carried out according to the phase:
+//   Idle      between frames: before the call returns.
+//   InFrame   inside the frame's hooks: a new component gets onCreate at once; a destroyed
+//             object is hidden at once and taken out, and a scene load happens, when the frame
+//             ends.
+//   Building  inside a scene builder: onCreate waits until the whole scene exists, then runs on
+//             all of it; destruction and loads wait until the scene is built.
+//   Copying   while a template copy is put together: onCreate waits until the copy is whole.
+//   Flushing  carrying out what was owed, in this order: onCreate hooks, destruction (onDestroy),
+//             the last scene load asked for. A new component gets onCreate at once; whatever
+//             else these hooks ask for joins the same flush.
+// Every structural call ends in flush(), the one place that carries out what is owed. All of
+// it happens on the thread that made the runtime.
 class Runtime {
 public:
+    enum class Phase { Idle, InFrame, Building, Copying, Flushing };
+
     explicit Runtime(std::filesystem::path prefsFile = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -45,14 +61,16 @@ public:
     void loadScene(int buildIndex);
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
-    bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+    bool sceneLoadPending() const { return pending_.load >= 0; }
+    Phase phase() const { return phase_; }
 
     // --- objects
     // A copy of `original` (template or not) with copies of all its components; links
     // inside the original point into the copy. Placed at the root of the active scene.
     SceneObject& copyOf(const SceneObject& original);
     SceneObject& copyOf(const SceneObject& original, Vec3 position, Quat rotation);
-    // Destroyed at the end of the frame; from now on it is not found or run.
+    // Destroyed at the end of the frame (at once when no frame is running); from now on it is
+    // not found or run.
     void destroy(SceneObject& object);
     // Moves a root object into the scene that survives scene loads.
     void markSurvive(SceneObject& object);
@@ -100,14 +118,18 @@ public:
     // --- used by components
     void scheduleCall(Component& c, std::string_view op, float seconds);
     void addRoutine(Component& c, Routine r);
-    std::size_t pendingCallCount() const { return calls_.size(); }
+    HandleTable& handles() { return handles_; }
 
     // Called by SceneObject when a component joins a live object.
     void componentAdded(Component& c);
     // Called on every change that can alter which components run: activation, enabling,
     // objects and components made or destroyed, re-parenting, templates. The frame loop
     // rebuilds its lists of running components only after one.
-    void structureChanged() { ++structureVersion_; }
+    void structureChanged() {
+        DUSTLINE_ASSERT(handles_.onOwnThread(),
+                        "the structure changes only on the runtime's frame-loop thread");
+        ++structureVersion_;
+    }
 
 private:
     // Components of type T on active objects, in hierarchy order, kept until the next
@@ -148,7 +170,7 @@ private:
     struct RunningRoutine {
         Handle owner;
         Routine routine;
-        long startedIn;  // frame it was started in, -1 between frames
+        long startedIn;  // frame count when it started: its first step ran then
     };
     // A touching pair of colliders, the one earlier in the hierarchy first.
     struct Overlap {
@@ -157,6 +179,7 @@ private:
         std::pair<Handle, Handle> key() const { return b < a ? std::pair{b, a} : std::pair{a, b}; }
     };
 
+    void runFrame(float unscaledDelta);
     void applyInput();
     void startPending();
     void fixedStep();
@@ -165,26 +188,29 @@ private:
     void runRoutines();
     void buildScene(int index);
     void sweepDestroyed();
-    // Outside a frame, carries out destruction and scene loads asked for while the runtime
-    // was busy (building a scene, creating components, sweeping).
-    void settle();
+    // Carries out what the phase allows of what is owed (see the rule above).
+    void flush();
+    void createPending();
+    class PhaseScope;
     template <class Fn>
     void eachComponent(Fn fn);
-    void flushCreate();
     template <class Fn>
     static bool visitActive(SceneObject& o, Fn& fn);
     void refreshRunLists();
 
+    // First member: the scenes' objects give their slots back while the runtime goes.
+    HandleTable handles_;
     std::vector<SceneBuilder> buildList_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    int pendingLoad_ = -1;
-    bool inFrame_ = false;
-    bool building_ = false;
-    bool destroyPending_ = false;
-    bool settling_ = false;
-    bool sweeping_ = false;
-    int creating_ = 0;
+    Phase phase_ = Phase::Idle;
+    // What the runtime owes, carried out by flush().
+    struct Pending {
+        std::vector<Handle> create;  // components waiting for onCreate, in the order added
+        bool sweep = false;          // objects marked destroyed are still in their scenes
+        int load = -1;               // build index of the scene load asked for last
+    };
+    Pending pending_;
 
     Time time_;
     double fixedAccumulator_ = 0.0;
@@ -192,10 +218,8 @@ private:
     long callOrder_ = 0;
     std::vector<RunningRoutine> routines_;
     std::vector<Overlap> overlaps_;
-    std::vector<Handle> toCreate_;
     Ref<TextInput> focused_;
     std::map<int, Ref<Button>> pointerButtons_;  // the button each finger holds
-    int deferCreate_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t runListsVersion_ = 0;
     std::vector<Component*> runComponents_;  // of active objects, in hierarchy order

@@ -8,7 +8,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {
-    handle_ = HandleTable::add(this);
+    handle_ = scene.runtime().handles().add(this);
 }
 
 SceneObject::~SceneObject() {
@@ -122,7 +122,7 @@ void SceneObject::setRotation(Quat world) {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
-    c.handle_ = HandleTable::add(&c);
+    c.handle_ = runtime().handles().add(&c);
     components_.push_back(std::move(component));
     runtime().componentAdded(c);
 }

@@ -273,4 +273,37 @@ TEST_F(Lifecycle, OnDestroyMayDestroyAndCopyObjectsOutsideAFrame) {
     EXPECT_EQ(count("Debris.update"), 16);
 }
 
+TEST_F(Lifecycle, EachHookRunsInThePhaseTheRuntimeNames) {
+    using Phase = engine::Runtime::Phase;
+    std::vector<std::pair<std::string, Phase>> seen;
+    auto note = [&](const std::string& what) { seen.emplace_back(what, runtime.phase()); };
+    engine::SceneObject* templ = nullptr;
+    int scene = addScene("Level1", [&](engine::Scene& s) {
+        note("builder");
+        Probe& p = probe(object(s, "Racer"));
+        p.whenCreated = [&](Probe&) { note("scene onCreate"); };
+        p.whenUpdated = [&](Probe& self) {
+            if (self.updates != 1) return;
+            note("onUpdate");
+            self.runtime().copyOf(*templ);
+            self.runtime().destroy(self.object());
+        };
+        p.whenDestroyed = [&](Probe&) { note("onDestroy at the frame's end"); };
+        templ = &object(s, "Template");
+        templ->markTemplate();
+        probe(*templ).whenCreated = [&](Probe&) { note("copy onCreate"); };
+    });
+    load(scene);
+    frames(1);
+    runtime.copyOf(*templ);
+    EXPECT_EQ(runtime.phase(), Phase::Idle);
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, Phase>>{{"builder", Phase::Building},
+                                                          {"scene onCreate", Phase::Building},
+                                                          {"onUpdate", Phase::InFrame},
+                                                          {"copy onCreate", Phase::InFrame},
+                                                          {"onDestroy at the frame's end", Phase::Flushing},
+                                                          {"copy onCreate", Phase::Flushing}}));
+}
+
 }  // namespace
