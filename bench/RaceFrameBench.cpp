@@ -1,10 +1,11 @@
 // One frame of a race in full swing: five trucks moving round a closed track of forty
-// trigger walls, the ranking sorting and relabelling them, the lap board, race controller
-// and info panel running.
+// trigger walls, the ranking sorting and relabelling them, and the race screen with its
+// race controller, lap board, info panel, nitro and mini-map running.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <string>
 #include <vector>
 
@@ -13,52 +14,28 @@
 #include "engine/Render.h"
 #include "engine/Runtime.h"
 #include "race/CarHandler.h"
-#include "race/GamePlay.h"
-#include "race/LapCounter.h"
 #include "race/PositionLabelController.h"
 #include "race/RoadPositionSystem.h"
 #include "race/RoadWall.h"
-#include "race/ScoreCounting.h"
-#include "race/UIHandler.h"
+#include "scenes/RaceHud.h"
 #include "state/CrossScene.h"
+#include "state/Tags.h"
+#include "vehicle/RaceCamera.h"
 
 namespace {
 
-constexpr int kWalls = 40;
-constexpr int kTrucks = 5;
-constexpr float kRadius = 130.0f;
-constexpr float kTwoPi = 6.2831853f;
+constexpr int walls = 40;
+constexpr int truckCount = 5;
+constexpr float radius = 130.0f;
 
 engine::Vec3 onTrack(float angle, float lane) {
-    float r = kRadius + lane;
+    float r = radius + lane;
     return {r * std::cos(angle), 1.0f, r * std::sin(angle)};
 }
 
-engine::TextLabel& label(engine::Scene& s, const std::string& name) {
-    return s.create(name).add<engine::TextLabel>();
-}
-
+// The track and the trucks are the bench's own; the race screen and its controllers come
+// from the game's builder, as in a real race.
 void buildRace(engine::Scene& s) {
-    auto& gp = s.create("GamePlay").add<race::GamePlay>();
-    gp.Timer = &label(s, "Timer");
-    auto& board = s.create("LapCounter").add<race::LapCounter>();
-    board.Laptext = &label(s, "Laptext");
-    board.CrossLine = &label(s, "CrossLine");
-    for (int i = 0; i < kTrucks; ++i) {
-        board.FinishPositionTime.emplace_back(&label(s, "FinishTime" + std::to_string(i)));
-        board.FinishPositionText.emplace_back(&label(s, "FinishPlace" + std::to_string(i)));
-        auto& name = label(s, "FinishName" + std::to_string(i));
-        board.FinishPlayerNameText.emplace_back(&name);
-        gp.RaceFinishedNameGet.emplace_back(&name);
-    }
-    s.create("ScoreCounting").add<race::ScoreCounting>().TotalCoins = &label(s, "TotalCoins");
-    auto& info = s.create("UIHandler").add<race::UIHandler>();
-    info.currentTime = &label(s, "currentTime");
-    info.bestTime = &label(s, "bestTime");
-    info.totalTime = &label(s, "totalTime");
-    info.numberOfCompletedLaps = &label(s, "numberOfCompletedLaps");
-    info.listOfRacingCars = &label(s, "listOfRacingCars");
-
     auto& wall = s.create("WallTemplate");
     auto& box = wall.add<engine::BoxCollider>();
     box.isTrigger = true;
@@ -75,20 +52,15 @@ void buildRace(engine::Scene& s) {
         o.local.position = onTrack(angle, 0.0f);
         return &o;
     };
-    float step = kTwoPi / kWalls;
+    float step = glm::two_pi<float>() / walls;
     ranking.directionForTheStartCheckPoint = point("Start", 0.5f * step);
-    for (int k = 1; k <= kWalls; ++k)
+    for (int k = 1; k <= walls; ++k)
         ranking.checkPoints.emplace_back(point("CP" + std::to_string(k), step * k));
-    ranking.directionForTheFinishCheckPoint = point("Finish", step * (kWalls + 0.5f));
-    for (int i = 0; i < kTrucks; ++i) {
-        ranking.positionLabels.push_back("place" + std::to_string(i + 1));
-        ranking.PositionName.emplace_back(&label(s, "PositionName" + std::to_string(i)));
-    }
-    ranking.PlayerCarPositionOnScreen = &label(s, "PlayerCarPositionOnScreen");
+    ranking.directionForTheFinishCheckPoint = point("Finish", step * (walls + 0.5f));
 
-    for (int i = 0; i < kTrucks; ++i) {
+    for (int i = 0; i < truckCount; ++i) {
         auto& t = s.create(i == 0 ? "Player" : "Truck" + std::to_string(i));
-        t.tag = i == 0 ? "Player" : "AI";
+        t.tag = i == 0 ? state::tags::player : state::tags::ai;
         t.local.position = onTrack(0.7f * step, -8.0f + 4.0f * static_cast<float>(i));
         auto& body = t.add<engine::BoxCollider>();
         body.movable = true;
@@ -98,6 +70,8 @@ void buildRace(engine::Scene& s) {
         badge.add<engine::SpriteRenderer>();
         badge.add<race::PositionLabelController>();
     }
+    auto& camera = s.create("CameraReal").add<vehicle::RaceCamera>();
+    scenes::buildRaceHud(s, ranking, camera, {});
 }
 
 void RaceFrame(benchmark::State& state) {
@@ -107,22 +81,22 @@ void RaceFrame(benchmark::State& state) {
     runtime.setBuildList({{"Level1", buildRace}});
     runtime.loadScene(0);
     runtime.frame(0.02f);
-    std::vector<engine::SceneObject*> trucks = runtime.findAllWithTag("Player");
-    for (auto* t : runtime.findAllWithTag("AI")) trucks.push_back(t);
+    std::vector<engine::SceneObject*> trucks = runtime.findAllWithTag(state::tags::player);
+    for (auto* t : runtime.findAllWithTag(state::tags::ai)) trucks.push_back(t);
 
     std::vector<float> angle(trucks.size());
-    for (std::size_t i = 0; i < trucks.size(); ++i) angle[i] = 0.7f * kTwoPi / kWalls;
+    for (std::size_t i = 0; i < trucks.size(); ++i) angle[i] = 0.7f * glm::two_pi<float>() / walls;
     for (auto _ : state) {
         for (std::size_t i = 0; i < trucks.size(); ++i) {
             // 20 to 28 m/s, so the order keeps changing
-            angle[i] += (0.4f + 0.04f * static_cast<float>(i)) / kRadius;
+            angle[i] += (0.4f + 0.04f * static_cast<float>(i)) / radius;
             trucks[i]->setPosition(onTrack(angle[i], -8.0f + 4.0f * static_cast<float>(i)));
         }
         runtime.frame(0.02f);
     }
     state.counters["laps_of_leader"] =
         static_cast<double>(runtime.findFirst<race::RoadPositionSystem>()->cars.front()->currentLap);
-    state.SetLabel("one frame, 5 trucks, 40 walls");
+    state.SetLabel("one frame, 5 trucks, 40 walls, the race screen");
     state::resetStatics();
 }
 

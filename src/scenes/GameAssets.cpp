@@ -34,15 +34,24 @@ std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::
     return a;
 }
 
+namespace {
+
+// The figures that fill a stat bar of the truck list; faster trucks show a full bar too.
+constexpr float fullBarSpeedKmh = 160.0f;
+constexpr float fullBarAcceleration = 8.0f;  // engine force over mass, m/s²
+constexpr float fullBarSteerDegrees = 90.0f;
+
+}  // namespace
+
 std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets) {
     std::vector<TruckCard> cards;
     for (const auto& t : assets->trucks) {
         TruckCard c;
         c.name = t.name;
         c.price = t.price;
-        c.speed = std::min(1.0f, t.topSpeedKmh / 160.0f);
-        c.acceleration = std::min(1.0f, t.engineForce / t.mass / 8.0f);
-        c.handling = std::min(1.0f, 0.5f * t.grip + t.steer / 90.0f);
+        c.speed = std::min(1.0f, t.topSpeedKmh / fullBarSpeedKmh);
+        c.acceleration = std::min(1.0f, t.engineForce / t.mass / fullBarAcceleration);
+        c.handling = std::min(1.0f, 0.5f * t.grip + t.steer / fullBarSteerDegrees);
         cards.push_back(c);
     }
     std::vector<LevelCard> levels;
