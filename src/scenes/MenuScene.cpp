@@ -117,45 +117,54 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
         .onClick.bind(menu, &Menu::quitbtn);
 }
 
+// A truck's card on the truck list: name, colour, price, lock and buy button.
+void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
+                    int index) {
+    std::string n = std::to_string(index);
+    auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-170, -10}, {520, 330}).object();
+    ui::label(s, &v, "TruckName", ui::top, {0, 20}, {500, 50}, card.name, 40);
+    ui::panel(s, &v, "Swatch", ui::centre, {0, -20}, {300, 110}, bodyPaint(1 + index % 5));
+    auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {400, 40},
+                            std::to_string(card.price) + " coins", 30, colour::gold);
+    auto& lock =
+        ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
+    auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
+    int p = card.price;
+    buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
+    menu.Vehicles.push_back(&v);
+    menu.coinvalue.push_back(&price.object());
+    menu.unlockbtn.push_back(&lock.object());
+    menu.buybtn.push_back(&buy.object());
+}
+
+// The stat bars beside a truck's card.
+void buildTruckStats(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
+                     int index) {
+    auto& cfg =
+        ui::panel(s, &screen, "VehiclesConfig" + std::to_string(index), ui::centre, {300, -10}, {360, 330})
+            .object();
+    const std::pair<const char*, float> stats[] = {
+        {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
+    float y = 40;
+    for (const auto& [what, value] : stats) {
+        ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align = engine::TextAlign::Left;
+        ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22},
+                  {1, 1, 1, 0.15f});
+        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22}, colour::button)
+            .fillAmount = value;
+        y += 80;
+    }
+    menu.VehiclesConfig.push_back(&cfg);
+}
+
 void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
     auto& t = sc.trucks;
     t.setActive(false);
     ui::label(s, &t, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE YOUR TRUCK", 44);
     menu.Coinstext.push_back(&coinLabel(s, t));
     for (std::size_t i = 0; i < trucks.size(); ++i) {
-        const TruckCard& card = trucks[i];
-        std::string n = std::to_string(i);
-        auto& v = ui::panel(s, &t, "Vehicles" + n, ui::centre, {-170, -10}, {520, 330}).object();
-        ui::label(s, &v, "TruckName", ui::top, {0, 20}, {500, 50}, card.name, 40);
-        ui::panel(s, &v, "Swatch", ui::centre, {0, -20}, {300, 110}, bodyPaint(1 + static_cast<int>(i) % 5));
-        auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {400, 40},
-                                std::to_string(card.price) + " coins", 30, colour::gold);
-        auto& lock =
-            ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
-        auto& buy =
-            ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
-        int p = card.price;
-        buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
-        menu.Vehicles.push_back(&v);
-        menu.coinvalue.push_back(&price.object());
-        menu.unlockbtn.push_back(&lock.object());
-        menu.buybtn.push_back(&buy.object());
-
-        auto& cfg = ui::panel(s, &t, "VehiclesConfig" + n, ui::centre, {300, -10}, {360, 330}).object();
-        const std::pair<const char*, float> stats[] = {
-            {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
-        float y = 40;
-        for (const auto& [what, value] : stats) {
-            ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align =
-                engine::TextAlign::Left;
-            ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22},
-                      {1, 1, 1, 0.15f});
-            ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22},
-                      colour::button)
-                .fillAmount = value;
-            y += 80;
-        }
-        menu.VehiclesConfig.push_back(&cfg);
+        buildTruckCard(s, t, menu, trucks[i], static_cast<int>(i));
+        buildTruckStats(s, t, menu, trucks[i], static_cast<int>(i));
     }
     clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu)
         .onClick.bind(menu, &Menu::leftPress);
