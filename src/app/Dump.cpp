@@ -15,11 +15,13 @@ void addWidget(nlohmann::json& o, const engine::SceneObject& obj) {
     auto* input = obj.get<engine::TextInput>();
     auto* label = obj.get<engine::TextLabel>();
     auto* image = obj.get<engine::Image>();
-    if (input) o["text"] = input->text;
-    else if (label) o["text"] = label->text;
+    if (input)
+        o["text"] = input->text;
+    else if (label)
+        o["text"] = label->text;
     if (button) o["interactable"] = button->interactable;
     if (image) o["fill"] = image->fillAmount;
-    const engine::Component* main = button ? static_cast<const engine::Component*>(button)
+    const engine::Component* main = button  ? static_cast<const engine::Component*>(button)
                                     : input ? static_cast<const engine::Component*>(input)
                                     : label ? static_cast<const engine::Component*>(label)
                                             : static_cast<const engine::Component*>(image);
@@ -61,6 +63,10 @@ nlohmann::json dumpState(engine::Runtime& rt) {
     }
     d["objects"] = std::move(objects);
     return d;
+}
+
+std::string dumpText(const nlohmann::json& dump) {
+    return dump.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace app

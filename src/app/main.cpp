@@ -13,7 +13,14 @@ int main(int argc, char** argv) {
     app::AppOptions opt;
     CLI::App cli{"Dustline: truck racing"};
     cli.add_flag("--headless", opt.headless, "Run without a window");
-    cli.add_option("--frames", opt.frames, "Frames to run headless, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", opt.frames, "Frames to run, then quit")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                long frames = 0;
+                std::string reason;
+                return app::parseFrameCount(text, frames, reason) ? std::string() : reason;
+            },
+            "0.." + std::to_string(app::maxFrames)));
     cli.add_option("--data-dir", opt.dataDir, "Folder of the saved progress");
     cli.add_option("--assets", opt.assetsDir, "Folder of the game data");
     cli.add_option("--script", opt.script, "Commands to run, one a line")->check(CLI::ExistingFile);
@@ -57,6 +64,7 @@ int main(int argc, char** argv) {
 #ifdef DUSTLINE_HAS_WINDOW
         present::WindowOptions window;
         window.screenshotDir = opt.dataDir.empty() ? app::defaultDataDir() : opt.dataDir;  // F12
+        window.maxFrames = opt.frames;
         status = present::runWindow(game.runtime(), window);
 #else
         std::cerr << "This build has no window; run with --headless\n";

@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -147,10 +149,25 @@ bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file,
     constexpr int width = 1280, height = 720;
     std::vector<std::uint8_t> rgba;
     if (!renderToPixels(runtime, width, height, rgba, error)) return false;
+    std::vector<unsigned char> png;
+    auto append = [](void* to, void* data, int size) {
+        auto& into = *static_cast<std::vector<unsigned char>*>(to);
+        auto* bytes = static_cast<unsigned char*>(data);
+        into.insert(into.end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0) {
+        error = "cannot encode the picture";
+        return false;
+    }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        error = "cannot write " + file.string();
+    // A full disk shows only when the bytes are written out, so the close is checked too.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    bool written = out && std::fwrite(png.data(), 1, png.size(), out) == png.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
+        error = "cannot write " + file.string() + (out ? ": " + std::string(std::strerror(errno)) : "");
+        if (out && std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -188,6 +189,17 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         engine::log::error("Cannot open the window: " + error);
         return 1;
     }
+    // With no display SDL falls back to a window nobody sees, which would run until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && std::strcmp(asked, driver) == 0)) {
+        engine::log::error(
+            "Cannot open the window: no display (run with --headless, or set SDL_VIDEODRIVER=offscreen to "
+            "draw without one)");
+        destroyGlWindow(gl);
+        return 1;
+    }
     // Vsync where the driver honours it; the loop paces itself anyway.
     SDL_GL_SetSwapInterval(1);
     auto renderer = std::make_unique<Renderer>();
@@ -217,8 +229,8 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         std::chrono::duration<double>(1.0 / std::max(1, options.framesPerSecond)));
     auto last = Clock::now() - period;
     auto deadline = Clock::now();
-    int frames = 0;
-    while (loop.pollEvents()) {
+    long frames = 0;
+    while ((options.maxFrames < 0 || frames < options.maxFrames) && loop.pollEvents()) {
         if (options.beforeFrame && !options.beforeFrame(runtime)) break;
         auto now = Clock::now();
         runtime.frame(std::chrono::duration<float>(now - last).count());
@@ -227,7 +239,7 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         SDL_GL_SwapWindow(gl.window);
         loop.applyMode();
         if (runtime.platform().quitRequested()) break;
-        if (options.maxFrames > 0 && ++frames >= options.maxFrames) break;
+        ++frames;
         deadline += period;
         now = Clock::now();
         if (deadline < now - period) deadline = now;  // fell behind: do not race to catch up

@@ -1,10 +1,13 @@
-#include "app/ScriptRunner.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "app/Dump.h"
+#include "app/ScriptRunner.h"
 #include "support/TestRuntime.h"
 
 using testing_support::TempDir;
@@ -28,7 +31,8 @@ protected:
     std::string run(app::App& game, const std::string& text) {
         app::ScriptRunner runner(game, nullptr);
         std::string error;
-        runner.runFile(write(text), error);
+        bool ran = runner.runFile(write(text), error);
+        EXPECT_EQ(ran, error.empty()) << error;
         return error;
     }
     TempDir dir;
@@ -52,17 +56,85 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithFileLineAndReason) {
         {"# comment\n\nclick Nowhere\n", 3, "no active object named Nowhere"},
         {"click LockedButton\n", 1, "button LockedButton is not interactable"},
         {"click DemoLabel\n", 1, "DemoLabel has no button"},
-        {"frames -3\n", 1, "frames needs a whole number, got '-3'"},
+        {"frames -3\n", 1, "frames needs a whole number from 0 to 5184000 (a day of game time), got '-3'"},
         {"wait soon\n", 1, "wait needs seconds, got 'soon'"},
         {"key sideways X\n", 1, "key needs 'down KEY' or 'up KEY'"},
         {"autodrive maybe\n", 1, "autodrive needs on or off"},
         {"screenshot shot.png\n", 1, "screenshots are not available in this build"},
+        {"wait 1e9\n", 1, "wait: at most 86400 s (a day of game time), got 1e9"},
+        {"wait 1e300\n", 1, "wait: at most 86400 s (a day of game time), got 1e300"},
+        {"wait 2e17\n", 1, "wait: at most 86400 s (a day of game time), got 2e17"},
+        {"frames 9223372036854775807\n", 1,
+         "frames needs a whole number from 0 to 5184000 (a day of game time), got '9223372036854775807'"},
+        {"frames 999999999999999999999999\n", 1,
+         "frames needs a whole number from 0 to 5184000 (a day of game time), got "
+         "'999999999999999999999999'"},
+        {"frames 5184001\n", 1,
+         "frames needs a whole number from 0 to 5184000 (a day of game time), got '5184001'"},
+        {"key down NoSuchKey\n", 1,
+         "key: unknown key 'NoSuchKey' (Left, Right, Up, Down, Space, Escape, Return, Backspace, F1 to F12, "
+         "A to Z, 0 "
+         "to 9)"},
+        {"key down F13\n", 1, "key: unknown key 'F13'"},
+        {"release DemoButton\n", 1, "release DemoButton: the script has not pressed it"},
+        {"press DemoButton\nrelease DemoButton\nrelease DemoButton\n", 3,
+         "release DemoButton: the script has not pressed it"},
+        {"frames 1\ntype " + std::string(70000, 'x') + "\nframes 1\n", 2, "line longer than 65536 bytes"},
     };
     for (const auto& c : cases) {
         app::App game(options);
         std::string expected = (dir / "script.txt").string() + ":" + std::to_string(c.line) + ": " + c.reason;
-        EXPECT_EQ(run(game, c.script), expected) << c.script;
+        EXPECT_EQ(run(game, c.script).substr(0, expected.size()), expected) << c.script.substr(0, 80);
     }
+}
+
+TEST_F(ScriptRunnerTest, KeysAndHeldButtonsTheGameKnowsAreTaken) {
+    app::App game(options);
+    EXPECT_EQ(run(game,
+                  "key down Left\nkey up Left\nkey down F5\nkey down A\nkey down 7\n"
+                  "press DemoButton\nrelease DemoButton\nwait 1\n"),
+              "");
+    EXPECT_EQ(game.runtime().time().frameCount, 2 + 60);
+}
+
+TEST_F(ScriptRunnerTest, OnlyAFileOrAPipeIsReadAndAReadErrorStopsTheRun) {
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(dir / "pipe.txt") << "frames 2\n"; });
+    struct Case {
+        std::filesystem::path file;
+        std::string error;  // "" when it runs
+    } cases[] = {
+        {dir / "pipe.txt", ""},
+        {"/dev/zero", "/dev/zero:0: is not a regular file or a pipe"},
+        {dir.path(), dir.path().string() + ":0: is not a regular file or a pipe"},
+        {"/proc/self/mem", "/proc/self/mem:1: cannot be read"},  // a regular file whose first read fails
+    };
+    for (const auto& c : cases) {
+        app::App game(options);
+        app::ScriptRunner runner(game, nullptr);
+        std::string error;
+        EXPECT_EQ(runner.runFile(c.file, error), c.error.empty()) << c.file;
+        EXPECT_EQ(error, c.error);
+    }
+    // Should the pipe not have been read, the writer would wait for a reader for ever.
+    int unblock = open((dir / "pipe.txt").c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (unblock >= 0) close(unblock);
+}
+
+TEST_F(ScriptRunnerTest, TextThatIsNotUtf8IsDumpedWithReplacementsAndKeptInTheStore) {
+    app::App game(options);
+    game.runtime().prefs().setString("Key\xc0\xaf", "\xed\xa0\x80");  // overlong, surrogate
+    auto file = dir / "state.json";
+    ASSERT_EQ(run(game, "type Ana\xff\nframes 1\ndump " + file.string() + "\n"), "");
+    std::ifstream in(file);
+    nlohmann::json d = nlohmann::json::parse(in);
+    EXPECT_EQ(d["prefs"]["Key\xef\xbf\xbd\xef\xbf\xbd"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    bool typed = false;
+    for (const auto& o : d["objects"]) typed = typed || o.value("text", "") == "Ana\xef\xbf\xbd";
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(game.runtime().prefs().getString("Key\xc0\xaf"), "\xed\xa0\x80");
+    EXPECT_EQ(game.runtime().findFirst<engine::TextInput>()->text, "Ana\xff");
 }
 
 TEST_F(ScriptRunnerTest, ALockedButtonIsNeverClicked) {

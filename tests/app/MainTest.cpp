@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/PreferenceStore.h"
+#include "support/TestRuntime.h"
+
+using testing_support::TempDir;
+
+// The game's own executable, run as a player would run it, on what a command line or a
+// script can bring.
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string errors;  // stderr
+};
+
+// Runs the game in `dir` with its data in dir/data; `environment` are `env` arguments.
+Outcome runGame(const TempDir& dir, const std::string& environment, const std::string& arguments) {
+    // Never waits for ever should a fault come back: `timeout` ends it with status 124.
+    std::string command = "cd '" + dir.path().string() + "' && env " + environment + " timeout 60 '" +
+                          DUSTLINE_BINARY + "' --data-dir data --assets '" + DUSTLINE_ASSETS + "' " +
+                          arguments + " >/dev/null 2>errors.txt";
+    int raw = std::system(command.c_str());
+    Outcome r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::stringstream errors;
+    errors << std::ifstream(dir / "errors.txt").rdbuf();
+    r.errors = errors.str();
+    return r;
+}
+
+struct Case {
+    const char* what;
+    std::string environment;
+    std::string arguments;
+    std::string script;  // written to script.txt when not empty
+    int status;
+    std::string error;  // a part of stderr
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
+class MainTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MainTest, RefusesWhatItCannotDoWithAReasonAndAFailingStatus) {
+    const Case& c = GetParam();
+    TempDir dir;
+    if (!c.script.empty()) std::ofstream(dir / "script.txt") << c.script;
+    Outcome r = runGame(dir, c.environment, c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.errors;
+    EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+    EXPECT_LT(r.errors.size(), 4096u) << "the error echoes its input";
+}
+
+const char* script = "--headless --script script.txt";
+
+std::string caseName(const testing::TestParamInfo<Case>& p) {
+    std::string n = p.param.what;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MainTest,
+    testing::Values(
+        Case{"frames beyond a day", "", "--headless --frames 999999999999999999999999", "", 105,
+             "--frames: needs a whole number from 0 to 5184000 (a day of game time)"},
+        Case{"negative frames", "", "--headless --frames -1", "", 105, "got '-1'"},
+        Case{"unknown setting", "", "--headless --frames 1 --set no.such.key=1", "", 2,
+             "--set no.such.key: unknown"},
+        Case{"flag setting of the wrong kind", "", "--headless --frames 1 --set ads.online=banana", "", 2,
+             "--set ads.online: 'banana' is not true or false"},
+        Case{"choice setting of the wrong kind", "", "--headless --frames 1 --set ads.outcome=banana", "", 2,
+             "--set ads.outcome: 'banana' is not finished, skipped or failed"},
+        Case{"endless wait", "", script, "wait 1e300\n", 2, "script.txt:1: wait: at most 86400 s"},
+        Case{"endless frames", "", script, "frames 9223372036854775807\n", 2, "script.txt:1: frames needs"},
+        Case{"unknown key", "", script, "frames 1\nkey down NoSuchKey\n", 2,
+             "script.txt:2: key: unknown key"},
+        Case{"release without a press", "", "--headless --demo --script script.txt", "release DemoButton\n",
+             2, "script.txt:1: release DemoButton: the script has not pressed it"},
+        Case{"a device as the script", "", "--headless --script /dev/zero", "", 2,
+             "/dev/zero:0: is not a regular file or a pipe"},
+        Case{"a script that cannot be read", "", "--headless --script /proc/self/mem", "", 2,
+             "/proc/self/mem:1: cannot be read"},
+        Case{"one enormous line", "", script, "frames 1\ntype " + std::string(1 << 20, 'x') + "\n", 2,
+             "script.txt:2: line longer than 65536 bytes"}),
+    caseName);
+
+#ifdef DUSTLINE_HAS_WINDOW
+// SDL loads and unloads display and sound modules of its own; what they keep reads as leaks
+// of unknown origin in a sanitizer build, so the window runs check everything else.
+#define WINDOW_ENV " ASAN_OPTIONS=detect_leaks=0 "
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowFaults, MainTest,
+    testing::Values(Case{"screenshot to a full disk", "SDL_VIDEODRIVER=offscreen", script,
+                         "frames 2\nscreenshot /dev/full\n", 2,
+                         "script.txt:2: screenshot failed: cannot write /dev/full: No space left on device"},
+                    Case{"a window without a display",
+                         "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " WINDOW_ENV, "--demo --frames 3",
+                         "", 1, "Cannot open the window: no display"}),
+    caseName);
+
+TEST(Main, TheWindowStopsAfterItsFrames) {
+    TempDir dir;
+    Outcome r =
+        runGame(dir, WINDOW_ENV "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--demo --frames 3");
+    EXPECT_EQ(r.status, 0) << r.errors;
+}
+#endif
+
+TEST(Main, ANameThatIsNotUtf8IsDumpedWithReplacementsAndKeptInTheStore) {
+    TempDir dir;
+    std::ofstream(dir / "script.txt")
+        << "frames 5\ntype Ana\xff\nclick GetInput\nframes 2\ndump state.json\n";
+    Outcome r = runGame(dir, "", script);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::ifstream in(dir / "state.json");
+    nlohmann::json d = nlohmann::json::parse(in);
+    EXPECT_EQ(d["prefs"]["Name"], "Ana\xef\xbf\xbd");
+    engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
+    EXPECT_EQ(store.getString("Name"), "Ana\xff");
+}
+
+}  // namespace
