@@ -1,4 +1,4 @@
-// A whole headless race: Level1 from its scene load to the moment all five trucks have
+// A whole headless race on each level, from its scene load to the moment all five trucks have
 // finished one lap, with Bullet, the ranking and every race component running and the
 // player's truck on autopilot. Reports simulated seconds per wall-clock second and
 // microseconds per frame.
@@ -46,7 +46,7 @@ void WholeRace(benchmark::State& st) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(WholeRace)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WholeRace)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -52,6 +52,25 @@ engine::SceneObject& meshObject(engine::Scene& s, engine::SceneObject* parent, c
     return o;
 }
 
+// The terrain's grid as triangles, split the way the physics splits it.
+engine::Mesh groundMesh(const vehicle::Terrain& terrain) {
+    const auto& g = terrain.grid();
+    engine::Mesh m;
+    for (int z = 0; z < g.countZ; ++z)
+        for (int x = 0; x < g.countX; ++x) {
+            float wx = g.originX + g.cell * static_cast<float>(x),
+                  wz = g.originZ + g.cell * static_cast<float>(z);
+            m.vertices.push_back({Vec3(wx, terrain.height(wx, wz), wz), terrain.normal(wx, wz)});
+        }
+    auto index = [&](int x, int z) { return static_cast<unsigned>(z * g.countX + x); };
+    for (int z = 0; z + 1 < g.countZ; ++z)
+        for (int x = 0; x + 1 < g.countX; ++x)
+            for (unsigned i : {index(x, z), index(x, z + 1), index(x + 1, z), index(x + 1, z),
+                               index(x, z + 1), index(x + 1, z + 1)})
+                m.indices.push_back(i);
+    return m;
+}
+
 void buildWorld(engine::Scene& s, const TrackData& t) {
     engine::Runtime& rt = s.runtime();
     auto& sun = s.create("Sun");
@@ -63,13 +82,17 @@ void buildWorld(engine::Scene& s, const TrackData& t) {
     auto& road = rt.assets().material(key + ".road", t.look.road);
     auto& barrier = rt.assets().material(key + ".barrier", t.look.barrier);
 
+    // the plain beyond the terrain's grid, level with its lowest point
     auto& g = meshObject(s, nullptr, "Ground", unitCube(rt), ground);
     g.local.scale = {4000, 0.2f, 4000};
-    g.local.position = {0, -0.12f, 0};
+    g.local.position = {0, t.terrain().minHeight() - 0.12f, 0};
+    const auto& groundShape = rt.assets().meshOr(key + ".terrain", [&] { return groundMesh(t.terrain()); });
+    meshObject(s, nullptr, "Terrain", groundShape, ground);
     const auto& roadMesh = rt.assets().meshOr(key + ".road", [&] { return t.roadMesh(); });
-    meshObject(s, nullptr, "Road", roadMesh, road).local.position = {0, 0.02f, 0};
+    meshObject(s, nullptr, "Road", roadMesh, road);
 
     auto& physics = s.create("PhysicsWorld").add<vehicle::PhysicsWorld>();
+    physics.useTerrain(t.sharedTerrain());
     auto boxes = t.barriers();
     physics.addStaticBoxes(boxes);
     auto& barriers = s.create("Barriers");
@@ -89,7 +112,10 @@ void buildWorld(engine::Scene& s, const TrackData& t) {
 race::RoadPositionSystem& buildRanking(engine::Scene& s, const TrackData& t) {
     auto& rankingObject = s.create("RoadPositionSystem");
     auto& ranking = rankingObject.add<race::RoadPositionSystem>();
-    ranking.ValueOfRoadWallAtY = 1.0f;
+    // The walls stand at one height for the whole track: tall enough to reach from its
+    // lowest ground to its highest, and a truck in the air above a jump.
+    const float low = t.terrain().minHeight(), high = t.terrain().maxHeight();
+    ranking.ValueOfRoadWallAtY = 0.5f * (low + high) + 1.0f;
     ranking.isLap = t.lap;
     auto layout = t.checkpoints();
     auto point = [&](const std::string& name, const vehicle::Pose& p) -> engine::SceneObject& {
@@ -107,8 +133,8 @@ race::RoadPositionSystem& buildRanking(engine::Scene& s, const TrackData& t) {
     wall.markTemplate();
     auto& box = wall.add<engine::BoxCollider>();
     box.isTrigger = true;
-    box.size = {t.roadWidth + 2.0f * TrackData::shoulder + 2.0f * TrackData::barrierThickness, wallHeight,
-                2.0f};
+    box.size = {t.roadWidth + 2.0f * t.sandWidth() + 2.0f * TrackData::barrierThickness,
+                wallHeight + high - low, 2.0f};
     wall.add<race::RoadWall>();
     ranking.colliderTemplate = &wall;
     return ranking;
@@ -132,7 +158,7 @@ void buildVolumes(engine::Scene& s, const TrackData& t) {
     for (const auto& z : t.roadPieces(20.0f))
         volume(s, root, "Wrongway" + std::to_string(n++), tags::wrongway, z);
     n = 0;
-    float across = t.roadWidth + 2.0f * TrackData::shoulder;
+    float across = t.roadWidth + 2.0f * t.sandWidth();
     for (const auto& p : t.checkpoints().checkpoints) {
         volume(s, root, "CheckPoint" + std::to_string(n++), tags::checkPoint,
                {p.position + Vec3(0, 1.5f, 0), p.rotation, {across, volumeHeight, 3.0f}});

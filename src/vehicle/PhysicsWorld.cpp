@@ -1,14 +1,19 @@
 #include "vehicle/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "vehicle/BulletMath.h"
+#include "vehicle/Terrain.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/WaypointRoute.h"
 
 namespace vehicle {
+
+float Ground::height(float x, float z) const { return terrain ? terrain->height(x, z) : planeY; }
 
 struct BulletWorld {
     btDefaultCollisionConfiguration config;
@@ -17,26 +22,48 @@ struct BulletWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
-    std::unique_ptr<btRigidBody> ground;
+    std::unique_ptr<btCollisionShape> groundShape;
+    std::unique_ptr<btRigidBody> groundBody;
+    Ground ground;
     std::vector<std::unique_ptr<btBoxShape>> boxShapes;
     std::vector<std::unique_ptr<btRigidBody>> boxes;
 
     explicit BulletWorld(float groundHeight) {
         // the barriers never move: their bounds are computed once, not every step
         world.setForceUpdateAllAabbs(false);
-        btTransform t;
-        t.setIdentity();
-        t.setOrigin(btVector3(0, groundHeight, 0));
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &groundShape);
-        info.m_startWorldTransform = t;
-        info.m_friction = 1.0f;
-        ground = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(ground.get(), group::ground, group::truck | group::wheelRay);
+        ground.planeY = groundHeight;
+        setGround(nullptr);
     }
     ~BulletWorld() {
         for (auto& b : boxes) world.removeRigidBody(b.get());
-        world.removeRigidBody(ground.get());
+        world.removeRigidBody(groundBody.get());
+    }
+
+    void setGround(const Terrain* terrain) {
+        if (groundBody) world.removeRigidBody(groundBody.get());
+        btTransform t;
+        t.setIdentity();
+        if (terrain) {
+            const Terrain::Grid& g = terrain->grid();
+            auto field = std::make_unique<btHeightfieldTerrainShape>(
+                g.countX, g.countZ, g.heights.data(), terrain->minHeight(), terrain->maxHeight(), 1, false);
+            field->setLocalScaling(btVector3(g.cell, 1.0f, g.cell));
+            // Bullet centres the field on its bounds
+            t.setOrigin(btVector3(g.originX + 0.5f * g.cell * static_cast<float>(g.countX - 1),
+                                  0.5f * (terrain->minHeight() + terrain->maxHeight()),
+                                  g.originZ + 0.5f * g.cell * static_cast<float>(g.countZ - 1)));
+            groundShape = std::move(field);
+        } else {
+            groundShape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+            t.setOrigin(btVector3(0, ground.planeY, 0));
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, groundShape.get());
+        info.m_startWorldTransform = t;
+        info.m_friction = 1.0f;
+        groundBody = std::make_unique<btRigidBody>(info);
+        world.addRigidBody(groundBody.get(), group::ground, group::truck | group::wheelRay);
+        ground.terrain = terrain;
+        ground.body = groundBody.get();
     }
 };
 
@@ -58,6 +85,17 @@ btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
         world_->world.setGravity(btVector3(0, -gravity, 0));
     }
     return world_->world;
+}
+
+void PhysicsWorld::useTerrain(std::shared_ptr<const Terrain> terrain) {
+    terrain_ = std::move(terrain);
+    bullet();
+    world_->setGround(terrain_.get());
+}
+
+const Ground& PhysicsWorld::ground() {
+    bullet();
+    return world_->ground;
 }
 
 void PhysicsWorld::addStaticBox(const StaticBox& box) {

@@ -11,12 +11,25 @@ class btDiscreteDynamicsWorld;
 
 namespace vehicle {
 
+class Terrain;
 class VehicleController;
 class WaypointRoute;
 struct BulletWorld;
 
-// The race scene's rigid-body world (one per scene): a flat ground, the static barriers
-// and every truck. It steps once per runtime fixed step, so it never runs while paused.
+// What the wheels stand on: the track's terrain, or without one a flat plane at `planeY`.
+// Wheel rays meet it by arithmetic instead of a search through the world (which walked
+// every barrier for every wheel of every step).
+struct Ground {
+    const Terrain* terrain = nullptr;
+    float planeY = 0.0f;
+    void* body = nullptr;  // the Bullet body the wheels push against
+
+    float height(float x, float z) const;
+};
+
+// The race scene's rigid-body world (one per scene): the ground (flat, or the track's
+// terrain), the static barriers and every truck. It steps once per runtime fixed step, so
+// it never runs while paused.
 class PhysicsWorld : public engine::ComponentOf<PhysicsWorld> {
 public:
     static const engine::ComponentType& componentType();
@@ -27,6 +40,10 @@ public:
     PhysicsWorld();
     PhysicsWorld(const PhysicsWorld& other);  // a copy starts with an empty world
     ~PhysicsWorld() override;
+
+    // The ground becomes the track's terrain, for trucks already in the world too.
+    void useTerrain(std::shared_ptr<const Terrain> terrain);
+    const Ground& ground();
 
     void addStaticBox(const StaticBox& box);
     void addStaticBoxes(const std::vector<StaticBox>& boxes);
@@ -51,6 +68,7 @@ public:
 private:
     void detachAll();
 
+    std::shared_ptr<const Terrain> terrain_;
     std::unique_ptr<BulletWorld> world_;
     std::vector<engine::Ref<VehicleController>> vehicles_;
     engine::Ref<WaypointRoute> route_;

@@ -58,7 +58,65 @@ bool TrackData::build(std::string& error) {
         float u = span > 1e-6f ? (s - cum[seg]) / span : 0.0f;
         centre_.push_back(glm::mix(fine[seg], fine[(seg + 1) % fine.size()], u));
     }
-    return checkGeometry(error);
+    if (!checkGeometry(error)) return false;
+    shapeGround();
+    return true;
+}
+
+void TrackData::shapeGround() {
+    const int n = static_cast<int>(centre_.size());
+    auto at = [&](int i) { return centre_[static_cast<std::size_t>((i % n + n) % n)]; };
+    // The road follows the open ground smoothed over 40 m, so it climbs and dips with the
+    // hills without copying every wrinkle; a control point's own height lifts it further.
+    std::vector<float> open(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        open[static_cast<std::size_t>(i)] =
+            Terrain::rolling(at(i).x, at(i).z, relief.hills, relief.hillLength);
+    const int reach = std::max(1, static_cast<int>(std::lround(20.0f / step_)));
+    auto average = [&](const std::vector<float>& v, int i, int r) {
+        float sum = 0.0f;
+        for (int k = -r; k <= r; ++k) sum += v[static_cast<std::size_t>(((i + k) % n + n) % n)];
+        return sum / static_cast<float>(2 * r + 1);
+    };
+    // signed curvature, positive in bends to the right
+    std::vector<float> curve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Vec3 d0 = flat(at(i) - at(i - 1)), d1 = flat(at(i + 1) - at(i));
+        float l0 = glm::length(d0), l1 = glm::length(d1);
+        if (l0 < 1e-6f || l1 < 1e-6f) continue;
+        Vec3 right0(d0.z / l0, 0.0f, -d0.x / l0);
+        float turn = std::asin(std::clamp(glm::dot(d1 / l1, right0), -1.0f, 1.0f));
+        curve[static_cast<std::size_t>(i)] = turn / (0.5f * (l0 + l1));
+    }
+    const float bankSlope = std::tan(glm::radians(relief.bank));
+    std::vector<Vec3> shaped = centre_;
+    crossSlope_.assign(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        float s = step_ * static_cast<float>(i);
+        float lift = 0.0f;
+        for (const Rise& r : relief.bumps)
+            if (s >= r.at && s <= r.at + r.length)
+                lift += r.height * 0.5f * (1.0f - std::cos(6.2831853f * (s - r.at) / 8.0f));
+        for (const Rise& r : relief.jumps)
+            if (s >= r.at && s < r.at + r.length) lift += r.height * (s - r.at) / r.length;
+        shaped[k].y = centre_[k].y + average(open, i, reach) + lift;
+        // the outside of a bend is the high side: fully banked at 40 m radius and tighter,
+        // level at 200 m and wider
+        float c = average(curve, i, 4);
+        float bend = std::clamp((40.0f * std::fabs(c) - 0.2f) / 0.8f, 0.0f, 1.0f);
+        crossSlope_[k] = (c > 0.0f ? -bend : bend) * bankSlope;
+    }
+    centre_ = shaped;
+
+    Terrain::Shape shape;
+    shape.centre = centre_;
+    shape.crossSlope = crossSlope_;
+    shape.roadHalfWidth = 0.5f * roadWidth;
+    shape.flatHalfWidth = 0.5f * roadWidth + relief.sand + barrierThickness + 1.0f;
+    shape.hills = relief.hills;
+    shape.hillLength = relief.hillLength;
+    terrain_ = std::make_shared<Terrain>(shape);
 }
 
 float TrackData::tightestRadius() const {
@@ -85,7 +143,7 @@ bool TrackData::checkGeometry(std::string& error) const {
                 " m";
         return false;
     }
-    float barrierOffset = 0.5f * roadWidth + shoulder + barrierThickness;
+    float barrierOffset = 0.5f * roadWidth + relief.sand + barrierThickness;
     float radius = tightestRadius();
     if (radius < barrierOffset + 1.0f) {
         const int n = static_cast<int>(centre_.size());
@@ -108,7 +166,7 @@ bool TrackData::checkGeometry(std::string& error) const {
         return false;
     }
     // the road and its barriers must never run into another part of the road
-    float clearance = roadWidth + 2.0f * (shoulder + barrierThickness) + 2.0f;
+    float clearance = roadWidth + 2.0f * (relief.sand + barrierThickness) + 2.0f;
     int skip = static_cast<int>(std::ceil((clearance * 2.0f + 10.0f) / step_));
     const int n = static_cast<int>(centre_.size());
     for (int i = 0; i < n; ++i)
@@ -132,7 +190,9 @@ Vec3 TrackData::pointAt(float distance) const {
     float f = s / step_;
     std::size_t i = static_cast<std::size_t>(f) % centre_.size();
     float u = f - std::floor(f);
-    return glm::mix(centre_[i], centre_[(i + 1) % centre_.size()], u);
+    Vec3 p = glm::mix(centre_[i], centre_[(i + 1) % centre_.size()], u);
+    p.y = terrain_->height(p.x, p.z);
+    return p;
 }
 
 Vec3 TrackData::directionAt(float distance) const {
@@ -147,7 +207,9 @@ Vec3 TrackData::rightAt(float distance) const {
 }
 
 Pose TrackData::poseAt(float distance, float side) const {
-    return {pointAt(distance) + rightAt(distance) * side, engine::lookRotation(directionAt(distance))};
+    Vec3 p = pointAt(distance) + rightAt(distance) * side;
+    p.y = terrain_->height(p.x, p.z);
+    return {p, engine::lookRotation(directionAt(distance))};
 }
 
 CheckpointLayout TrackData::checkpoints() const {
@@ -171,22 +233,24 @@ std::vector<Vec3> TrackData::waypoints() const {
 
 std::vector<StaticBox> TrackData::barriers() const {
     std::vector<StaticBox> out;
-    float offset = 0.5f * roadWidth + shoulder + 0.5f * barrierThickness;
+    float offset = 0.5f * roadWidth + relief.sand + 0.5f * barrierThickness;
+    // reaching a metre into the ground, so a cross slope never opens a gap beneath
+    constexpr float sink = 1.0f;
     int pieces = std::max(8, static_cast<int>(std::lround(length_ / 6.0f)));
     float piece = length_ / static_cast<float>(pieces);
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < pieces; ++i) {
             float s0 = piece * static_cast<float>(i), s1 = s0 + piece;
-            Vec3 a = flat(pointAt(s0) + rightAt(s0) * (side * offset));
-            Vec3 b = flat(pointAt(s1) + rightAt(s1) * (side * offset));
+            Vec3 a = poseAt(s0, side * offset).position;
+            Vec3 b = poseAt(s1, side * offset).position;
             Vec3 along = b - a;
             float len = glm::length(along);
             if (len < 1e-3f) continue;
             StaticBox box;
-            box.center = 0.5f * (a + b) + Vec3(0.0f, 0.5f * barrierHeight, 0.0f);
+            box.center = 0.5f * (a + b) + Vec3(0.0f, 0.5f * (barrierHeight - sink), 0.0f);
             // a little longer than the gap, so the outside of a bend has no holes
             box.halfExtents =
-                Vec3(0.5f * barrierThickness, 0.5f * barrierHeight, 0.5f * (len + barrierThickness));
+                Vec3(0.5f * barrierThickness, 0.5f * (barrierHeight + sink), 0.5f * (len + barrierThickness));
             box.rotation = engine::lookRotation(along);
             out.push_back(box);
         }
@@ -194,9 +258,25 @@ std::vector<StaticBox> TrackData::barriers() const {
 }
 
 engine::Mesh TrackData::roadMesh() const {
-    std::vector<Vec3> lifted = centre_;
-    for (Vec3& p : lifted) p.y += 0.02f;  // just above the ground, so the two never fight
-    return engine::Mesh::ribbon(lifted, roadWidth, true);
+    engine::Mesh m;
+    const std::size_t n = centre_.size();
+    const float half = 0.5f * roadWidth;
+    // just above the ground, so the two never fight
+    auto edge = [&](std::size_t i, float side) {
+        Vec3 p = poseAt(step_ * static_cast<float>(i), side).position;
+        return p + Vec3(0.0f, 0.03f, 0.0f);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (i + 1) % n;
+        Vec3 a0 = edge(i, -half), a1 = edge(i, half), b0 = edge(j, -half), b1 = edge(j, half);
+        Vec3 up = glm::cross(b0 - a0, a1 - a0);
+        if (up.y < 0.0f) up = -up;
+        up = glm::length(up) > 1e-6f ? glm::normalize(up) : Vec3(0, 1, 0);
+        auto base = static_cast<unsigned>(m.vertices.size());
+        for (Vec3 p : {a0, a1, b1, b0}) m.vertices.push_back({p, up});
+        for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + k);
+    }
+    return m;
 }
 
 std::vector<Pose> TrackData::gridSlots() const {
@@ -222,7 +302,7 @@ std::vector<ZoneBox> TrackData::zoneBoxes(const std::vector<Zone>& zones) const 
     for (const Zone& z : zones) {
         Pose p = poseAt(z.at + 0.5f * z.length);
         out.push_back({p.position + Vec3(0.0f, 2.0f, 0.0f), p.rotation,
-                       Vec3(roadWidth + 2.0f * shoulder, 4.0f, z.length)});
+                       Vec3(roadWidth + 2.0f * relief.sand, 4.0f, z.length)});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Render.h"
 #include "vehicle/StaticBox.h"
+#include "vehicle/Terrain.h"
 
 namespace vehicle {
 
@@ -35,6 +37,25 @@ struct ZoneBox {
     engine::Vec3 size{1.0f};
 };
 
+// A stretch of road raised by `height` metres: washboard bumps, or a ramp that ends in a
+// drop (a jump, its lip at `at + length`).
+struct Rise {
+    float at = 0.0f;
+    float length = 10.0f;
+    float height = 0.3f;
+};
+
+// The shape of the ground (the file's "terrain"): rolling hills the road climbs over,
+// bends banked by up to `bank` degrees, sand between the road edge and the barriers.
+struct Relief {
+    float hills = 0.0f;  // metres, amplitude of the open ground
+    float hillLength = 140.0f;
+    float bank = 0.0f;  // degrees, reached in bends of 40 m radius and tighter
+    float sand = 1.5f;  // metres between road edge and barrier
+    std::vector<Rise> bumps;
+    std::vector<Rise> jumps;
+};
+
 struct TrackLook {
     engine::Vec4 ground{0.76f, 0.62f, 0.42f, 1.0f};
     engine::Vec4 road{0.3f, 0.28f, 0.26f, 1.0f};
@@ -52,13 +73,14 @@ struct CheckpointLayout {
 };
 
 // One track file (assets/tracks/*.json) and the geometry a race scene is built from. The
-// centre line is a closed loop of control points (metres, on the flat ground) smoothed
-// into a dense line; distances are metres along it from the start line at control point 0.
+// centre line is a closed loop of control points (metres; a point's height lifts the road
+// above the ground there) smoothed into a dense line; distances are metres along it from
+// the start line at control point 0. The road lies on the track's terrain.
 class TrackData {
 public:
     static constexpr float barrierHeight = 1.2f;
     static constexpr float barrierThickness = 1.0f;
-    static constexpr float shoulder = 1.5f;  // flat ground between road edge and barrier
+    static constexpr float shoulder = 1.5f;  // least ground between road edge and barrier
     static constexpr float sampleSpacing = 2.0f;
     static constexpr int maxOpponents = 4;
     static constexpr float minLength = 200.0f;
@@ -77,6 +99,7 @@ public:
     std::vector<float> nitro;  // pickup distances
     std::vector<Zone> clap;    // crowd zones
     std::vector<Zone> chase;   // chase-sound zones
+    Relief relief;
     TrackLook look;
 
     // Loads and checks a file. A bad file gives nothing and `error` reads
@@ -88,10 +111,13 @@ public:
     // ---- geometry (valid on a loaded track)
     const std::vector<engine::Vec3>& centre() const { return centre_; }
     float length() const { return length_; }
-    engine::Vec3 pointAt(float distance) const;
+    const Terrain& terrain() const { return *terrain_; }
+    std::shared_ptr<const Terrain> sharedTerrain() const { return terrain_; }
+    float sandWidth() const { return relief.sand; }
+    engine::Vec3 pointAt(float distance) const;      // on the road surface
     engine::Vec3 directionAt(float distance) const;  // unit, horizontal
     engine::Vec3 rightAt(float distance) const;
-    // On the road at `distance`, `side` metres right of the centre, facing along the road.
+    // On the ground at `distance`, `side` metres right of the centre, facing along the road.
     Pose poseAt(float distance, float side = 0.0f) const;
 
     CheckpointLayout checkpoints() const;
@@ -110,6 +136,11 @@ public:
 private:
     bool build(std::string& error);
     bool checkGeometry(std::string& error) const;
+    void shapeGround();
+
+    // Height gained per metre to the right of the centre line, per centre sample.
+    std::vector<float> crossSlope_;
+    std::shared_ptr<const Terrain> terrain_ = std::make_shared<Terrain>();
 
     std::vector<engine::Vec3> centre_;
     float length_ = 0.0f;

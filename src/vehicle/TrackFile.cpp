@@ -10,9 +10,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The track file format: its version, its depth ([x, z] points in a list in the top object)
-// and every key each of its objects may hold.
-constexpr engine::data::Format trackFormat{1, 3};
+// The track file format: its version, its depth (a jump's figures in an object in a list in
+// the terrain object) and every key each of its objects may hold.
+constexpr engine::data::Format trackFormat{1, 4};
 constexpr std::string_view trackKeys[] = {"format",
                                           "name",
                                           "lap",
@@ -25,10 +25,13 @@ constexpr std::string_view trackKeys[] = {"format",
                                           "nitro",
                                           "clap",
                                           "chase",
-                                          "look"};
+                                          "look",
+                                          "terrain"};
 constexpr std::string_view opponentKeys[] = {"name", "truck", "skill"};
 constexpr std::string_view zoneKeys[] = {"at", "length"};
 constexpr std::string_view lookKeys[] = {"ground", "road", "barrier", "sky"};
+constexpr std::string_view terrainKeys[] = {"hills", "hillLength", "bank", "sand", "bumps", "jumps"};
+constexpr std::string_view riseKeys[] = {"at", "length", "height"};
 
 // The spline through the points is at least as long as the straight lines between them, so
 // an overlong track is refused before the spline is sampled (which costs memory by the metre).
@@ -196,6 +199,65 @@ bool readLook(const Json& j, TrackLook& look, std::string& error) {
            json::color(*it, "look", "sky", look.sky, error, false);
 }
 
+bool range(float v, float lo, float hi, const std::string& field, std::string& error) {
+    if (v >= lo && v <= hi) return true;
+    std::ostringstream why;
+    why << field << ": must be from " << lo << " to " << hi;
+    error = why.str();
+    return false;
+}
+
+bool readRises(const Json& j, const std::string& path, const char* key, float maxHeight,
+               std::vector<Rise>& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    std::string list = path + "." + key;
+    if (!it->is_array()) {
+        error = list + ": must be a list of {\"at\", \"length\", \"height\"}";
+        return false;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& z = (*it)[i];
+        std::string item = list + "[" + std::to_string(i) + "]";
+        if (!z.is_object()) {
+            error = item + ": must be an object";
+            return false;
+        }
+        Rise r;
+        if (!engine::data::knownKeys(z, item, riseKeys, error) || !json::number(z, item, "at", r.at, error) ||
+            !json::number(z, item, "length", r.length, error) ||
+            !json::number(z, item, "height", r.height, error))
+            return false;
+        if (!range(r.at, 0.0f, 1e5f, item + ".at", error) ||
+            !range(r.length, 4.0f, 200.0f, item + ".length", error) ||
+            !range(r.height, 0.0f, maxHeight, item + ".height", error))
+            return false;
+        out.push_back(r);
+    }
+    return true;
+}
+
+bool readRelief(const Json& j, Relief& relief, std::string& error) {
+    auto it = j.find("terrain");
+    if (it == j.end()) return true;
+    if (!it->is_object()) {
+        error = "terrain: must be an object";
+        return false;
+    }
+    const std::string path = "terrain";
+    return engine::data::knownKeys(*it, path, terrainKeys, error) &&
+           json::number(*it, path, "hills", relief.hills, error, false) &&
+           range(relief.hills, 0.0f, 30.0f, "terrain.hills", error) &&
+           json::number(*it, path, "hillLength", relief.hillLength, error, false) &&
+           range(relief.hillLength, 40.0f, 1000.0f, "terrain.hillLength", error) &&
+           json::number(*it, path, "bank", relief.bank, error, false) &&
+           range(relief.bank, 0.0f, 20.0f, "terrain.bank", error) &&
+           json::number(*it, path, "sand", relief.sand, error, false) &&
+           range(relief.sand, TrackData::shoulder, 12.0f, "terrain.sand", error) &&
+           readRises(*it, path, "bumps", 1.0f, relief.bumps, error) &&
+           readRises(*it, path, "jumps", 3.0f, relief.jumps, error);
+}
+
 bool within(float v, float length, const std::string& field, std::string& error) {
     if (v < length) return true;
     error = field + ": " + std::to_string(static_cast<int>(v)) + " m is beyond the end of the " +
@@ -232,7 +294,8 @@ bool readTrack(const Json& j, TrackData& t, std::string& error) {
     }
     if (!readPoints(j, t.controlPoints, error) || !readOpponents(j, t.opponents, error) ||
         !readNitro(j, t.nitro, error) || !readZones(j, "clap", t.clap, error) ||
-        !readZones(j, "chase", t.chase, error) || !readLook(j, t.look, error))
+        !readZones(j, "chase", t.chase, error) || !readLook(j, t.look, error) ||
+        !readRelief(j, t.relief, error))
         return false;
     return true;
 }
@@ -244,6 +307,12 @@ bool checkDistances(const TrackData& t, std::string& error) {
     for (const auto& [key, zones] : {std::pair{"clap", &t.clap}, std::pair{"chase", &t.chase}})
         for (std::size_t i = 0; i < zones->size(); ++i)
             if (!within((*zones)[i].at + (*zones)[i].length, t.length(),
+                        std::string(key) + "[" + std::to_string(i) + "]", error))
+                return false;
+    for (const auto& [key, rises] :
+         {std::pair{"terrain.bumps", &t.relief.bumps}, std::pair{"terrain.jumps", &t.relief.jumps}})
+        for (std::size_t i = 0; i < rises->size(); ++i)
+            if (!within((*rises)[i].at + (*rises)[i].length, t.length(),
                         std::string(key) + "[" + std::to_string(i) + "]", error))
                 return false;
     return true;

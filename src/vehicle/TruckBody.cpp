@@ -1,53 +1,36 @@
 #include "vehicle/TruckBody.h"
 
 #include "vehicle/BulletMath.h"
+#include "vehicle/PhysicsWorld.h"
+#include "vehicle/Terrain.h"
 
 namespace vehicle {
 
 namespace {
 
 // Wheel rays look for the ground only: never the truck's own chassis, another truck or a
-// barrier. The ground is a flat plane, so the ray meets it by arithmetic instead of a
-// search through the world (which walked every barrier for every wheel of every step).
+// barrier.
 struct GroundRaycaster : btVehicleRaycaster {
-    explicit GroundRaycaster(btCollisionWorld& w) : world(w) {
-        auto& objects = w.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            auto* shape = objects[i]->getCollisionShape();
-            if (shape && shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
-                auto* plane = static_cast<btStaticPlaneShape*>(shape);
-                if (plane->getPlaneNormal() != btVector3(0, 1, 0)) continue;
-                ground = btRigidBody::upcast(objects[i]);
-                groundY = objects[i]->getWorldTransform().getOrigin().y() + plane->getPlaneConstant();
-                break;
-            }
-        }
-    }
+    explicit GroundRaycaster(const Ground& g) : ground(g) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        if (ground) {
-            btScalar drop = from.y() - to.y();
-            if (drop <= 0 || from.y() < groundY || to.y() > groundY) return nullptr;
-            btScalar f = (from.y() - groundY) / drop;
-            result.m_hitPointInWorld = from.lerp(to, f);
-            result.m_hitNormalInWorld = btVector3(0, 1, 0);
-            result.m_distFraction = f;
-            return ground;
+        if (ground.terrain) {
+            float fraction = 0.0f;
+            engine::Vec3 hit, normal;
+            if (!ground.terrain->raycast(toVec(from), toVec(to), fraction, hit, normal)) return nullptr;
+            result.m_hitPointInWorld = toBt(hit);
+            result.m_hitNormalInWorld = toBt(normal);
+            result.m_distFraction = fraction;
+            return ground.body;
         }
-        btCollisionWorld::ClosestRayResultCallback hit(from, to);
-        hit.m_collisionFilterGroup = group::wheelRay;
-        hit.m_collisionFilterMask = group::ground;
-        world.rayTest(from, to, hit);
-        if (!hit.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(hit.m_collisionObject);
-        if (!body || !body->hasContactResponse()) return nullptr;
-        result.m_hitPointInWorld = hit.m_hitPointWorld;
-        result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
-        result.m_distFraction = hit.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
+        btScalar drop = from.y() - to.y();
+        if (drop <= 0 || from.y() < ground.planeY || to.y() > ground.planeY) return nullptr;
+        btScalar f = (from.y() - ground.planeY) / drop;
+        result.m_hitPointInWorld = from.lerp(to, f);
+        result.m_hitNormalInWorld = btVector3(0, 1, 0);
+        result.m_distFraction = f;
+        return ground.body;
     }
-    btCollisionWorld& world;
-    btRigidBody* ground = nullptr;
-    btScalar groundY = 0;
+    const Ground& ground;
 };
 
 }  // namespace
@@ -61,7 +44,8 @@ struct TruckBody::Parts {
     btRaycastVehicle::btVehicleTuning tuning;
 };
 
-TruckBody::TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engine::Quat rotation, float mass)
+TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
+                     engine::Quat rotation, float mass)
     : parts_(std::make_unique<Parts>()), world_(&world), mass_(mass) {
     Parts& p = *parts_;
     btTransform lift;
@@ -89,7 +73,7 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engi
     // The default 6000 N silently bottoms out a heavy truck.
     p.tuning.m_maxSuspensionForce = 40000.0f;
 
-    p.raycaster = std::make_unique<GroundRaycaster>(world);
+    p.raycaster = std::make_unique<GroundRaycaster>(ground);
     p.vehicle = std::make_unique<btRaycastVehicle>(p.tuning, p.body.get(), p.raycaster.get());
     p.vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0);

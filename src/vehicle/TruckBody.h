@@ -10,6 +10,8 @@ class btRaycastVehicle;
 
 namespace vehicle {
 
+struct Ground;
+
 // Chassis and wheel layout of every truck: a chassis box lifted above the body origin, so
 // the centre of mass sits low, and four raycast wheels.
 struct TruckShape {
@@ -37,7 +39,8 @@ struct WheelCommand {
 // The Bullet side of one truck: rigid chassis plus btRaycastVehicle. Lives in one world.
 class TruckBody {
 public:
-    TruckBody(btDiscreteDynamicsWorld& world, engine::Vec3 position, engine::Quat rotation, float mass);
+    TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
+              engine::Quat rotation, float mass);
     ~TruckBody();
     TruckBody(const TruckBody&) = delete;
     TruckBody& operator=(const TruckBody&) = delete;

@@ -73,13 +73,14 @@ void VehicleController::leaveWorld() {
 }
 
 engine::Vec3 VehicleController::settled(engine::Vec3 p) const {
-    if (PhysicsWorld* w = world_.get()) p.y = std::max(p.y, w->groundHeight + TruckShape::rideHeight);
+    if (PhysicsWorld* w = world_.get())
+        p.y = std::max(p.y, w->ground().height(p.x, p.z) + TruckShape::rideHeight);
     return p;
 }
 
 void VehicleController::ensureBody() {
     if (body_ || !world_) return;
-    body_.ptr = std::make_unique<TruckBody>(world_->bullet(), settled(object().position()),
+    body_.ptr = std::make_unique<TruckBody>(world_->bullet(), world_->ground(), settled(object().position()),
                                             object().rotation(), mass);
     writeObject();
 }

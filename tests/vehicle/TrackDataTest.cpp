@@ -15,13 +15,6 @@ using vehicle::TrackData;
 
 namespace {
 
-TrackData loadTrack(const std::string& file) {
-    std::string error;
-    auto t = TrackData::load(assetPath("tracks/" + file), error);
-    EXPECT_TRUE(t) << error;
-    return t ? *t : TrackData{};
-}
-
 float distanceToCentre(const TrackData& t, Vec3 p) {
     float best = 1e9f;
     for (Vec3 c : t.centre()) best = std::min(best, flatDistance(c, p));
@@ -131,7 +124,7 @@ TEST(TrackData, GeometryLinesUpWithTheRoad) {
         auto barriers = t.barriers();
         ASSERT_GT(barriers.size(), 100u);
         for (const auto& b : barriers)
-            EXPECT_GT(distanceToCentre(t, b.center), 0.5f * t.roadWidth + TrackData::shoulder * 0.5f);
+            EXPECT_GT(distanceToCentre(t, b.center), 0.5f * t.roadWidth + 0.5f * t.sandWidth());
 
         auto waypoints = t.waypoints();
         EXPECT_NEAR(static_cast<float>(waypoints.size()), t.length() / t.waypointSpacing, 1.0f);
@@ -224,9 +217,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrack{
             "deep nesting",
             goodTrack("\"chase\": []", "\"chase\": " + std::string(100000, '[') + std::string(100000, ']')),
-            "chase[0][0]: nested deeper than 3 levels"},
+            "chase[0][0][0]: nested deeper than 4 levels"},
         BadTrack{"far-apart points", zigzagTrack(500), "points: the track is at least 99"},
-        BadTrack{"too many points", zigzagTrack(2000), "points: at most 1000 points, this one has 2000"}),
+        BadTrack{"too many points", zigzagTrack(2000), "points: at most 1000 points, this one has 2000"},
+        BadTrack{"misspelt terrain key",
+                 goodTrack("\"chase\": [],", "\"chase\": [], \"terrain\": {\"hill\": 2},"),
+                 "terrain.hill: unknown"},
+        BadTrack{"misspelt jump key",
+                 goodTrack("\"chase\": [],",
+                           "\"chase\": [], \"terrain\": {\"jumps\": [{\"at\": 50, \"length\": 16, "
+                           "\"height\": 1, \"hieght\": 2}]},"),
+                 "terrain.jumps[0].hieght: unknown"},
+        BadTrack{"terrain not an object", goodTrack("\"chase\": [],", "\"chase\": [], \"terrain\": 3,"),
+                 "terrain: must be an object"},
+        BadTrack{"bank too steep", goodTrack("\"chase\": [],", "\"chase\": [], \"terrain\": {\"bank\": 35},"),
+                 "terrain.bank: must be from 0 to 20"},
+        BadTrack{"sand narrower than the shoulder",
+                 goodTrack("\"chase\": [],", "\"chase\": [], \"terrain\": {\"sand\": 0.5},"),
+                 "terrain.sand: must be from 1.5 to 12"},
+        BadTrack{"jump without height",
+                 goodTrack("\"chase\": [],",
+                           "\"chase\": [], \"terrain\": {\"jumps\": [{\"at\": 50, \"length\": 16}]},"),
+                 "terrain.jumps[0].height: missing"},
+        BadTrack{
+            "jump past the end",
+            goodTrack(
+                "\"chase\": [],",
+                "\"chase\": [], \"terrain\": {\"jumps\": [{\"at\": 900, \"length\": 16, \"height\": 1}]},"),
+            "terrain.jumps[0]: 916 m is beyond the end"}),
     [](const testing::TestParamInfo<BadTrack>& p) {
         std::string n = p.param.what;
         for (char& ch : n)

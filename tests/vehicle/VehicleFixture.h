@@ -28,6 +28,13 @@ inline float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(d);
 }
 
+inline vehicle::TrackData loadTrack(const std::string& file) {
+    std::string error;
+    auto t = vehicle::TrackData::load(assetPath("tracks/" + file), error);
+    EXPECT_TRUE(t) << error;
+    return t ? *t : vehicle::TrackData{};
+}
+
 // A scene with a physics world (flat ground, no barriers unless a track is built in).
 class DrivingTest : public testing_support::RuntimeTest {
 protected:
@@ -36,14 +43,29 @@ protected:
         return load(i);
     }
 
-    // A race scene from a track file: barriers, the route, and no trucks yet.
+    // A race scene from a track file: terrain, barriers, the route, and no trucks yet.
     engine::Scene& trackWorld(const std::string& file) {
         std::string error;
         auto loaded = vehicle::TrackData::load(assetPath("tracks/" + file), error);
         EXPECT_TRUE(loaded) << error;
-        track = *loaded;
+        if (loaded) track = *loaded;
+        return trackScene();
+    }
+
+    // The same for a track given as text.
+    engine::Scene& trackWorldFrom(const std::string& text) {
+        std::string error;
+        auto loaded = vehicle::TrackData::parse(text, "test.json", error);
+        EXPECT_TRUE(loaded) << error;
+        if (loaded) track = *loaded;
+        return trackScene();
+    }
+
+    engine::Scene& trackScene() {
         int i = addScene("Track", [this](engine::Scene& s) {
-            s.create("Physics").add<vehicle::PhysicsWorld>().addStaticBoxes(track.barriers());
+            auto& physics = s.create("Physics").add<vehicle::PhysicsWorld>();
+            physics.useTerrain(track.sharedTerrain());
+            physics.addStaticBoxes(track.barriers());
             auto& route = s.create("Route").add<vehicle::WaypointRoute>();
             route.points = track.waypoints();
             route.roadWidth = track.roadWidth;
