@@ -80,6 +80,6 @@ void App::runHeadless(long frames) {
     }
 }
 
-void App::shutdown() { runtime_->prefs().save(); }
+bool App::shutdown() { return runtime_->prefs().save(); }
 
 }  // namespace app

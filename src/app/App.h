@@ -21,8 +21,8 @@ public:
     // Runs `frames` headless frames of 1/60 s (or until the game quits).
     void runHeadless(long frames);
     static constexpr float headlessFrame = 1.0f / 60.0f;
-    // Quitting saves the store, as the game promises.
-    void shutdown();
+    // Quitting saves the store, as the game promises; false when the progress was not saved.
+    [[nodiscard]] bool shutdown();
 
 private:
     AppOptions options_;

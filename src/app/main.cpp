@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
         status = 2;
 #endif
     }
-    game.shutdown();
+    // The log may be quiet (headless), so a lost save is said here too and fails the run.
+    if (!game.shutdown()) {
+        std::cerr << "Progress could not be saved to " << game.runtime().prefs().file().string() << "\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }

@@ -10,7 +10,7 @@ namespace engine {
 enum class PlatformKind { Desktop, Android, Ios };
 
 const char* platformName(PlatformKind kind);
-bool parsePlatform(const std::string& text, PlatformKind& out);
+[[nodiscard]] bool parsePlatform(const std::string& text, PlatformKind& out);
 
 // Local wall-clock time with its offset from UTC.
 struct LocalTime {

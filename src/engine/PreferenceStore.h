@@ -33,7 +33,7 @@ public:
     void deleteKey(const std::string& key);
     // Makes every write so far durable; false (with an error in the log) when it failed,
     // in which case the changes stay pending for the next save.
-    bool save();
+    [[nodiscard]] bool save();
 
     const std::map<std::string, PrefValue>& all() const { return values_; }
     const std::filesystem::path& file() const { return file_; }

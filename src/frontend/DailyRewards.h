@@ -34,7 +34,7 @@ struct LocalDateTime {
 // Round-trip text: yyyy-MM-ddTHH:mm:ss.fffffff+hh:mm in local time, culture-neutral.
 std::string formatRoundTrip(const LocalDateTime& t);
 // Reads exactly that form back ("Z" is taken as +00:00); empty when the text is not one.
-std::optional<LocalDateTime> parseRoundTrip(const std::string& text);
+[[nodiscard]] std::optional<LocalDateTime> parseRoundTrip(const std::string& text);
 
 // Listeners taking a day number; a listener whose component is gone is skipped.
 class DayEvent {

@@ -173,7 +173,8 @@ void Menu::purchaseCar(int value) {
     }
     play(unlockbtnsound);
     prefs.setInt(state::keys::Truck(vehicleCounter), 1);
-    prefs.save();
+    // a failed save is logged and stays pending for the next one
+    (void)prefs.save();
 }
 
 void Menu::btnclicksound() { play(btnsound); }

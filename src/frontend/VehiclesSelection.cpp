@@ -108,7 +108,8 @@ void VehiclesSelection::writeFirstRunDefaults() {
     for (int n = 1; n <= truckCount; ++n) prefs.setInt(state::keys::CarColorwheel(n), 1);
     prefs.setInt(state::keys::Car(0), 1);
     prefs.setInt(state::keys::Start, 1);
-    prefs.save();
+    // a failed save is logged and stays pending for the next one
+    (void)prefs.save();
 }
 
 void VehiclesSelection::onUpdate() {
@@ -230,7 +231,8 @@ void VehiclesSelection::PurchasedVehicles() {
         return;
     }
     prefs.setInt(state::keys::Car(Counter), 1);
-    prefs.save();
+    // a failed save is logged and stays pending for the next one
+    (void)prefs.save();
     play(purchaseButtonSound);
 }
 
@@ -245,7 +247,8 @@ void VehiclesSelection::UpgradeVehicleSpeed() {
         return;
     }
     prefs.setInt(state::keys::Upgrade(k), level + 1);
-    prefs.save();
+    // a failed save is logged and stays pending for the next one
+    (void)prefs.save();
     play(upgradeButtonSound);
     if (Images* bars = statBars(k))
         for (const auto& bar : *bars)

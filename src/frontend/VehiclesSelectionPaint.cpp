@@ -115,7 +115,8 @@ void VehiclesSelection::tapColour(PaintSide side, int colour) {
     if (owned || prefs.getInt(side.equippedKey(truckNumber)) == colour) {
         show(side.buyButton.get(), false);
         prefs.setInt(side.equippedKey(truckNumber), colour);
-        prefs.save();
+        // a failed save is logged and stays pending for the next one
+        (void)prefs.save();
         showPriceTag(side, false);
     } else {
         show(side.buyButton.get(), true);
@@ -142,7 +143,8 @@ void VehiclesSelection::buyColour(PaintSide side) {
     }
     prefs.setInt(side.equippedKey(truckNumber), colour);
     prefs.setInt(side.ownedKey(colour, truckNumber), 1);
-    prefs.save();
+    // a failed save is logged and stays pending for the next one
+    (void)prefs.save();
     show(side.buyButton.get(), false);
     showPriceTag(side, false);
     play(purchaseButtonSound);

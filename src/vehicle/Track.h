@@ -104,8 +104,8 @@ public:
 
     // Loads and checks a file. A bad file gives nothing and `error` reads
     // "FILE: field: reason"; nothing is thrown.
-    static std::optional<TrackData> load(const std::filesystem::path& path, std::string& error);
-    static std::optional<TrackData> parse(const std::string& text, const std::string& fileName,
+    [[nodiscard]] static std::optional<TrackData> load(const std::filesystem::path& path, std::string& error);
+    [[nodiscard]] static std::optional<TrackData> parse(const std::string& text, const std::string& fileName,
                                           std::string& error);
 
     // ---- geometry (valid on a loaded track)

@@ -188,7 +188,7 @@ TEST_F(ScriptRunnerTest, ShutdownSavesTheStore) {
     {
         app::App game(options);
         run(game, "click DemoButton\n");
-        game.shutdown();
+        EXPECT_TRUE(game.shutdown());
     }
     engine::PreferenceStore reopened(dir / "prefs.sqlite");
     EXPECT_EQ(reopened.getInt("DemoClicks"), 1);

@@ -57,7 +57,7 @@ TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
     EXPECT_TRUE(active(*game, "Canvas/menu/truckselection"));
     EXPECT_FALSE(active(*game, "Canvas/menu/Menuscreen"));
     EXPECT_FALSE(active(*game, "Canvas/Name"));
-    game->shutdown();
+    ASSERT_TRUE(game->shutdown());
 
     // a second start of the app skips the name panel and keeps the booking
     state::resetStatics();
