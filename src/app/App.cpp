@@ -17,17 +17,6 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "dustline-data";
 }
 
-std::filesystem::path findAssetsDir(const std::filesystem::path& executable) {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
-    for (int up = 0; up < 5 && !dir.empty(); ++up) {
-        if (std::filesystem::exists(dir / "assets" / "settings.json", ec)) return dir / "assets";
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
-    }
-    return {};
-}
-
 // The platform this build runs on; "ads.platform" plays another one for tests.
 static const char* nativePlatform() {
 #if defined(__ANDROID__)

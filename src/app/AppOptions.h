@@ -20,7 +20,5 @@ struct AppOptions {
 
 // Default data folder: $XDG_DATA_HOME/dustline, else ~/.local/share/dustline.
 std::filesystem::path defaultDataDir();
-// The assets folder beside the executable (build tree or installed), "" when none is found.
-std::filesystem::path findAssetsDir(const std::filesystem::path& executable);
 
 }  // namespace app

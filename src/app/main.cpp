@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/AssetsDir.h"
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
 #ifdef DUSTLINE_HAS_WINDOW
@@ -38,7 +39,15 @@ int main(int argc, char** argv) {
         }
         opt.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
-    if (opt.assetsDir.empty()) opt.assetsDir = app::findAssetsDir(argv[0]);
+    if (opt.assetsDir.empty()) {
+        std::string error;
+        opt.assetsDir = app::findAssetsDir(app::selfExecutable(argv[0]), error);
+        // the demonstration scene needs no data files
+        if (opt.assetsDir.empty() && !opt.demo) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
     if (opt.headless) engine::log::setQuiet(true);
 
     app::App game(opt);
