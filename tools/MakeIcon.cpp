@@ -1,5 +1,7 @@
 // Draws the game's icon: a truck in silhouette against a desert sunset, kicking up dust.
 // make_icon SIZE FILE.png writes one square RGBA PNG; dist/icons/ holds the committed sizes.
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,8 +9,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 namespace {
 
@@ -68,7 +68,8 @@ Colour sample(float x, float y) {
         if (inCircle(x, y, wheel, 0.69f, 0.015f)) c = body;
     }
     // dust thrown up behind the rear wheel, thinning out to the left
-    const float puffs[][3] = {{0.16f, 0.7f, 0.07f}, {0.1f, 0.62f, 0.055f}, {0.2f, 0.6f, 0.045f}, {0.06f, 0.72f, 0.05f}};
+    const float puffs[][3] = {
+        {0.16f, 0.7f, 0.07f}, {0.1f, 0.62f, 0.055f}, {0.2f, 0.6f, 0.045f}, {0.06f, 0.72f, 0.05f}};
     for (const auto& p : puffs)
         if (inCircle(x, y, p[0], p[1], p[2])) c = over(c, hex(0xf2c98e, 0.45f + p[0]));
     return c;
@@ -94,8 +95,10 @@ int main(int argc, char** argv) {
             float sum[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < grid; ++sy) {
                 for (int sx = 0; sx < grid; ++sx) {
-                    float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / grid) / static_cast<float>(size);
-                    float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / grid) / static_cast<float>(size);
+                    float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / grid) /
+                              static_cast<float>(size);
+                    float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / grid) /
+                              static_cast<float>(size);
                     Colour c = sample(x, y);
                     sum[0] += c.r * c.a;
                     sum[1] += c.g * c.a;
@@ -104,7 +107,8 @@ int main(int argc, char** argv) {
                 }
             }
             std::uint8_t* out = &rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(size) +
-                                       static_cast<std::size_t>(px)) * 4];
+                                       static_cast<std::size_t>(px)) *
+                                      4];
             float alpha = sum[3] / (grid * grid);
             for (int k = 0; k < 3; ++k) {
                 float v = sum[3] > 0.0f ? sum[k] / sum[3] : 0.0f;

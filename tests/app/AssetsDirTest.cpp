@@ -1,9 +1,8 @@
-#include "app/AssetsDir.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "app/AssetsDir.h"
 #include "support/TestRuntime.h"
 
 namespace {
