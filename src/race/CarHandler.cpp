@@ -24,6 +24,7 @@ int CarHandler::getNextPointIndex(int lastIndex) const {
 void CarHandler::onCreate() {
     lastPointIndex = 0;
     currentLap = -1;
+    wallsSinceLap = 0;
     timer = race::Timer{};
 }
 

@@ -24,6 +24,9 @@ public:
     int currentLap = -1;
     engine::Vec3 prevPoint{0.0f};
     engine::Vec3 nextPoint{0.0f};
+    // Walls passed on the far side since the line last counted this truck; the line counts
+    // a lap only once every wall of the track has been passed again.
+    int wallsSinceLap = 0;
 
     race::Timer& Timer() { return timer; }
     PositionLabelController* PosLabelController() const;

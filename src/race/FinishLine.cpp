@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "race/CarHandler.h"
 #include "race/LapCounter.h"
+#include "race/RoadPositionSystem.h"
 #include "race/RoadWall.h"
 #include "state/Tags.h"
 #include "vehicle/AIDriver.h"
@@ -24,12 +25,19 @@ void FinishLine::onCreate() {
     roadWall = get<RoadWall>();
 }
 
+// The first passage starts the race. Every later one needs the whole track behind it: a
+// truck that noses into the line and backs out is heading for it again without a lap.
+bool FinishLine::lapDriven(const CarHandler& c) {
+    int walls = c.roadPositionSystem ? c.roadPositionSystem->getNumbersOfCheckPoints() : 0;
+    return c.currentLap < 0 || c.wallsSinceLap >= walls;
+}
+
 void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
     engine::SceneObject& truck = other.object();
     CarHandler* c = truck.get<CarHandler>();
     crossedCar = c;
     if (!roadWall) roadWall = get<RoadWall>();
-    if (!c || !roadWall || c->getNextPointIndex(c->lastPointIndex) != roadWall->wallIndex) {
+    if (!c || !roadWall || c->getNextPointIndex(c->lastPointIndex) != roadWall->wallIndex || !lapDriven(*c)) {
         engine::log::warning("You've missed some check point.");
         return;
     }
@@ -37,6 +45,7 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
     bool ai = tag == state::tags::ai;
     bool player = tag == state::tags::player;
     if (!ai && !player) return;
+    c->wallsSinceLap = 0;
 
     LapCounter* board = runtime().findFirst<LapCounter>();
     if (!board && !reportedBoard_) {

@@ -28,6 +28,7 @@ public:
     void eachRef(const engine::RefVisitor& visit) override;
 
 private:
+    static bool lapDriven(const CarHandler& c);
     bool reportedBoard_ = false;  // a missing lap board is said once, not at every passage
 };
 

@@ -27,7 +27,12 @@ void RoadWall::onTriggerLeave(engine::BoxCollider& other) {
     if (!car) return;
     // The wall's forward axis points back up the road, so the far side is behind it.
     float side = glm::dot(object().forward(), other.object().position() - object().position());
-    car->lastPointIndex = side < 0.0f ? wallIndex : wallIndex - 1;
+    if (side < 0.0f) {
+        car->lastPointIndex = wallIndex;
+        ++car->wallsSinceLap;
+    } else {
+        car->lastPointIndex = wallIndex - 1;
+    }
 }
 
 }  // namespace race

@@ -79,13 +79,49 @@ TEST_F(Laps, ATruckThatSkippedAWallIsNotCounted) {
     EXPECT_EQ(logs.count(engine::LogLevel::Warning, "You've missed some check point."), 1);
 }
 
-TEST_F(Laps, ATruckThatBacksOutOfTheLineIsCountedOnEachEntry) {
-    startRace();
-    drive("Red", 20.0f);
-    drive("Red", 10.0f);
-    drive("Red", 20.0f);
-    EXPECT_EQ(car("Red").currentLap, 1);
-    EXPECT_EQ(car("Red").lastPointIndex, 0);
+// Into the line, reversed out, in again: no lap, so no finish even in a one-lap race.
+TEST_F(Laps, NosingIntoTheLineAndBackingOutCountsNoLap) {
+    struct Case {
+        const char* what;
+        const char* truck;
+        int lapsBefore;  // whole laps driven before the truck reaches the line to nudge it
+    };
+    for (const Case c :
+         {Case{"the player from the grid", "Ann", 0}, Case{"a computer truck from the grid", "Red", 0},
+          Case{"the player a lap in", "Ann", 1}}) {
+        SCOPED_TRACE(c.what);
+        state::resetStatics();
+        state::Menu::LapsCheck = c.lapsBefore;  // a second count at the line would finish
+        startRace();
+        for (int lap = 0; lap < c.lapsBefore; ++lap) {
+            crossLine(c.truck);
+            restOfLap(c.truck);
+        }
+        logs.clear();
+        for (int nudge = 0; nudge < 3; ++nudge) {
+            drive(c.truck, 20.0f);
+            drive(c.truck, 10.0f);
+        }
+        // the first entry is the start or the lap just driven; the others count nothing
+        EXPECT_EQ(car(c.truck).currentLap, c.lapsBefore);
+        EXPECT_EQ(logs.count(engine::LogLevel::Warning, "You've missed some check point."), 2);
+        EXPECT_EQ(state::LapCounter::finishcounter, -1);
+        EXPECT_EQ(label("FinishName0").text, "-");
+        frames(2);
+        EXPECT_FALSE(state::GamePlay::RaceFinished);
+        if (std::string(c.truck) == "Ann") {
+            EXPECT_EQ(state::FinishLine::lapscounter, c.lapsBefore);
+        } else {
+            EXPECT_TRUE(truck(c.truck).get<vehicle::AIDriver>()->enabled());
+        }
+
+        // a lap driven after the nudges still counts, and finishes
+        drive(c.truck, 25.0f);
+        restOfLap(c.truck);
+        crossLine(c.truck);
+        EXPECT_EQ(car(c.truck).currentLap, c.lapsBefore + 1);
+        EXPECT_EQ(label("FinishName0").text, c.truck);
+    }
 }
 
 TEST_F(Laps, OtherTagsAreNotCounted) {
