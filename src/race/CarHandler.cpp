@@ -25,6 +25,7 @@ void CarHandler::onCreate() {
     lastPointIndex = 0;
     currentLap = -1;
     wallsSinceLap = 0;
+    finishRow = -1;
     timer = race::Timer{};
 }
 

@@ -27,6 +27,8 @@ public:
     // Walls passed on the far side since the line last counted this truck; the line counts
     // a lap only once every wall of the track has been passed again.
     int wallsSinceLap = 0;
+    // The finish board's row this truck was written into (0 is first place); -1 until then.
+    int finishRow = -1;
 
     race::Timer& Timer() { return timer; }
     PositionLabelController* PosLabelController() const;

@@ -72,13 +72,13 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
     if (c->currentLap == numbersOfLaps - 1 && ai && board) board->LastLapIn(truck.name);
     if (c->currentLap == numbersOfLaps - 1 && player && board) board->LastLapInPlayer();
     if (c->currentLap == numbersOfLaps && ai) {
-        if (board) board->FinishedRace(truck.name);
+        if (board) c->finishRow = board->FinishedRace(truck.name);
         if (auto* driver = truck.get<vehicle::AIDriver>())
             driver->setEnabled(false);
         else
             engine::log::error("FinishLine: computer truck " + truck.name + " has no AIDriver to stop");
     }
-    if (c->currentLap == numbersOfLaps && player && board) board->FinishedRace(truck.name);
+    if (c->currentLap == numbersOfLaps && player && board) c->finishRow = board->FinishedRace(truck.name);
 }
 
 void FinishLine::eachRef(const engine::RefVisitor& visit) {

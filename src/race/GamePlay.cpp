@@ -114,32 +114,38 @@ void GamePlay::onUpdate() {
     if (RaceFinished) finishStep();
 }
 
+// The place is the board row of the player's own truck, not a row that shows the player's
+// name: an opponent may carry the same name.
+int GamePlay::playerFinishRow() {
+    engine::SceneObject* player = runtime().findWithTag("Player");
+    CarHandler* car = player ? player->get<CarHandler>() : nullptr;
+    return car ? car->finishRow : -1;
+}
+
+void GamePlay::pay(int row) {
+    engine::PreferenceStore& prefs = runtime().prefs();
+    int before = prefs.getInt(state::keys::Coins);
+    if (auto* counter = runtime().findFirst<ScoreCounting>()) {
+        counter->CounteButton(before);
+    } else if (!reportedCounter_) {
+        reportedCounter_ = true;
+        engine::log::error("GamePlay: no ScoreCounting in the scene; the reward is paid but not counted up");
+    }
+    if (row == 0) engine::log::info("Their");
+    state::addCoins(prefs, rewardCoins);
+    flagcleared = 1;
+}
+
 void GamePlay::finishStep() {
     if (engine::SceneObject* warning = runtime().findWithTag(state::tags::wrongWayImage))
         warning->setActive(false);
     engine::log::info("Finish");
-    engine::PreferenceStore& prefs = runtime().prefs();
-    std::string name = prefs.getString(state::keys::Name);
-    for (std::size_t i = 0; i < RaceFinishedNameGet.size(); ++i) {
-        const auto& label = RaceFinishedNameGet[i];
-        if (!label || label->text != name) continue;
-        if (i >= 3) {
-            if (flagcleared == 0) flagcleared = 1;
-            continue;
-        }
-        prefs.setInt(runtime().activeScene().name(), 1);
-        if (flagcleared != 0) continue;
-        int before = prefs.getInt(state::keys::Coins);
-        if (auto* counter = runtime().findFirst<ScoreCounting>()) {
-            counter->CounteButton(before);
-        } else if (!reportedCounter_) {
-            reportedCounter_ = true;
-            engine::log::error(
-                "GamePlay: no ScoreCounting in the scene; the reward is paid but not counted up");
-        }
-        if (i == 0) engine::log::info("Their");
-        state::addCoins(prefs, rewardCoins);
-        flagcleared = 1;
+    int row = playerFinishRow();
+    if (row >= 3) {
+        if (flagcleared == 0) flagcleared = 1;
+    } else if (row >= 0) {
+        runtime().prefs().setInt(runtime().activeScene().name(), 1);
+        if (flagcleared == 0) pay(row);
     }
     setAllActive(RaceFinishedOff, false);
     if (!RaceFinishedOn.empty()) {

@@ -58,6 +58,8 @@ public:
 private:
     void countdown(float t);
     void finishStep();
+    int playerFinishRow();
+    void pay(int row);
     void collectRacers();
     void playClick();
     void showCountdownImage(std::size_t index, bool on);

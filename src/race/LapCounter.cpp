@@ -81,11 +81,11 @@ static void writeCell(std::vector<engine::Ref<engine::TextLabel>>& column, int r
     label->text = text;
 }
 
-void LapCounter::FinishedRace(const std::string& crossedcar) {
+int LapCounter::FinishedRace(const std::string& crossedcar) {
     int rows = static_cast<int>(FinishPositionTime.size());
     if (rows == 0) {
         engine::log::error("LapCounter: the finish board has no rows");
-        return;
+        return -1;
     }
     if (finishcounter < rows - 1) {
         ++finishcounter;
@@ -95,9 +95,10 @@ void LapCounter::FinishedRace(const std::string& crossedcar) {
         writeCell(FinishPlayerNameText, finishcounter, crossedcar, "name");
         if (finishcounter < placeCount)
             writeCell(FinishPositionText, finishcounter, placeWords[finishcounter], "place");
-    } else {
-        writeCell(FinishPlayerNameText, rows - 1, crossedcar, "name");
+        return finishcounter;
     }
+    writeCell(FinishPlayerNameText, rows - 1, crossedcar, "name");
+    return rows - 1;
 }
 
 void LapCounter::CameraAction() {

@@ -39,7 +39,8 @@ public:
     void LastLapInPlayer();
     void KnockOut(const std::string& name);
     void KnockoutPlayer();
-    void FinishedRace(const std::string& crossedcar);
+    // Returns the row the name went into, -1 when the board has none.
+    int FinishedRace(const std::string& crossedcar);
     void Crosslineoff();
     void CameraAction();
 

@@ -1,7 +1,8 @@
 #include "GameFixture.h"
-
 #include "engine/Ui.h"
 #include "frontend/CameraRotateTarget.h"
+#include "frontend/Menu.h"
+#include "race/CarHandler.h"
 #include "race/GamePlay.h"
 #include "race/LapCounter.h"
 
@@ -123,6 +124,38 @@ TEST_F(GameTest, AFingerHeldOnTheShowroomStopsTheGarageCameraCirclingUntilItLets
     int shown = state::VehiclesSelection::Counter;
     ASSERT_EQ(script(*game, "click RightVehicle\nframes 1\n"), "");
     EXPECT_EQ(state::VehiclesSelection::Counter, shown + 1);
+}
+
+// Level10's winner is Vulture. A player who takes that name and comes in last is paid nothing:
+// the player's truck waits on the grid until every opponent is home, then drives its laps.
+TEST_F(GameTest, APlayerNamedAfterTheWinningOpponentIsBookedByTheirOwnPlace) {
+    auto game = start();
+    engine::Runtime& rt = game->runtime();
+    rt.prefs().setString("Name", "Vulture");
+    rt.prefs().setInt("Coins", 1000);
+    state::Menu::levelcounter = 9;
+    state::Menu::LapsCheck = frontend::Menu::lapsFor(9);
+    int laps = state::Menu::LapsCheck + 1;
+    rt.loadScene(10);
+    ASSERT_EQ(rt.activeScene().name(), "Level10");
+    auto opponentsHome = [&] {
+        for (auto* car : rt.findAll<race::CarHandler>())
+            if (car->object().tag == "AI" && car->currentLap < laps) return false;
+        return true;
+    };
+    ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), opponentsHome));
+    auto* board = rt.findFirst<race::LapCounter>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->FinishPlayerNameText[0]->text, "Vulture");
+    rt.settings().set("autoplay", "true");
+    ASSERT_TRUE(
+        runUntil(*game, 300.0f * static_cast<float>(laps), [] { return state::GamePlay::RaceFinished; }));
+    ASSERT_EQ(script(*game, "frames 2\n"), "");
+
+    EXPECT_EQ(board->FinishPlayerNameText[4]->text, "Vulture");
+    EXPECT_EQ(rt.prefs().getInt("Coins"), 1000);
+    EXPECT_FALSE(rt.prefs().has("Level10"));
+    EXPECT_TRUE(active(*game, "Canvas/Results"));
 }
 
 }  // namespace

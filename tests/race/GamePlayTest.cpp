@@ -192,11 +192,6 @@ protected:
         runtime.prefs().setString(state::keys::Name, "Ann");
         runtime.prefs().setInt(state::keys::Coins, 500);
     }
-    // The board filled in this order, then the player's last lap counted.
-    void finishWith(const std::vector<std::string>& order) {
-        for (const auto& n : order) board().FinishedRace(n);
-        state::FinishLine::lapscounter = state::Menu::LapsCheck + 1;
-    }
 };
 
 TEST_F(RaceResult, PaysAPlaceInTheFirstThreeOnceAndNeverFourthOrFifth) {
@@ -226,19 +221,56 @@ TEST_F(RaceResult, PaysAPlaceInTheFirstThreeOnceAndNeverFourthOrFifth) {
     }
 }
 
-TEST_F(RaceResult, AnOpponentWithThePlayersNameInAnEarlierRowDecidesThePayment) {
-    startRace(3);
-    finishWith({"Red", "Ann", "Ann"});
-    frames(3);
-    EXPECT_EQ(runtime.prefs().getInt(state::keys::Coins), 600);
-    EXPECT_EQ(runtime.prefs().getInt("Level3"), 1);
-    EXPECT_EQ(logs.count(engine::LogLevel::Info, "Their"), 0);
+// The player took an opponent's name; every truck drives its lap through the real line.
+TEST_F(RaceResult, ThePlayersOwnTruckDecidesThePlaceNotANamesakeOnTheBoard) {
+    struct Case {
+        const char* what;
+        std::vector<int> order;  // finishing order; 0 is the player's truck
+        bool paid;
+    };
+    const Case cases[] = {
+        {"fifth behind the namesake winner", {1, 2, 3, 4, 0}, false},
+        {"fourth behind the namesake in third", {2, 3, 1, 0, 4}, false},
+        {"first ahead of the namesake", {0, 1, 2, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state::resetStatics();
+        runtime.prefs().deleteKey("Level10");
+        runtime.prefs().setInt(state::keys::Coins, 500);
+        runtime.prefs().setString(state::keys::Name, "Vulture");
+        logs.clear();
+        setup.trucks = {{"Vulture", "Player", 0.0f},
+                        {"Vulture", "AI", 4.0f},
+                        {"Blue", "AI", -4.0f},
+                        {"Green", "AI", 8.0f},
+                        {"Pink", "AI", -8.0f}};
+        startRace(10);
+        runCountdown();
+        std::vector<SceneObject*> trucks;
+        for (auto* car : runtime.findAll<race::CarHandler>()) trucks.push_back(&car->object());
+        ASSERT_EQ(trucks.size(), 5u);
+        ASSERT_EQ(trucks[0]->tag, "Player");
+        for (SceneObject* t : trucks) crossLine(*t);
+        for (int i : c.order) {
+            restOfLap(*trucks[static_cast<std::size_t>(i)]);
+            crossLine(*trucks[static_cast<std::size_t>(i)]);
+        }
+        frames(3);
+        ASSERT_TRUE(state::GamePlay::RaceFinished);
+        int place = 0;
+        while (c.order[static_cast<std::size_t>(place)] != 0) ++place;
+        EXPECT_EQ(label("FinishName" + std::to_string(place)).text, "Vulture");  // the board shows names
+        EXPECT_EQ(runtime.prefs().getInt(state::keys::Coins), c.paid ? 600 : 500);
+        EXPECT_EQ(runtime.prefs().has("Level10"), c.paid);
+        EXPECT_EQ(logs.count(engine::LogLevel::Info, "Their"), c.paid ? 1 : 0);
+        EXPECT_EQ(gamePlay().flagcleared, 1);
+    }
 }
 
-TEST_F(RaceResult, NoMatchingRowBooksNothingButShowsTheResults) {
+TEST_F(RaceResult, APlayerTruckWithNoRowOnTheBoardBooksNothingButShowsTheResults) {
     startRace();
     finishWith({"Red"});
-    runtime.prefs().setString(state::keys::Name, "Zed");
     frames(3);
     EXPECT_EQ(runtime.prefs().getInt(state::keys::Coins), 500);
     EXPECT_FALSE(runtime.prefs().has("Level1"));

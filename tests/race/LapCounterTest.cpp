@@ -17,10 +17,15 @@ TEST_F(LapBoard, FillsRowsInFinishingOrderWithTheClockAndPlaceWords) {
     struct Case {
         int rows;
         std::vector<std::string> expected;  // time|name|place per row after six finishers
+        std::vector<int> rowsWritten;       // the row each finisher went into
     };
     const Case cases[] = {
-        {5, {"00:07|A|Ist", "00:08|B|2nd", "00:09|C|3rd", "00:10|D|fourth", "00:11|F|fifth"}},
-        {6, {"00:07|A|Ist", "00:08|B|2nd", "00:09|C|3rd", "00:10|D|fourth", "00:11|E|fifth", "00:12|F|-"}},
+        {5,
+         {"00:07|A|Ist", "00:08|B|2nd", "00:09|C|3rd", "00:10|D|fourth", "00:11|F|fifth"},
+         {0, 1, 2, 3, 4, 4}},
+        {6,
+         {"00:07|A|Ist", "00:08|B|2nd", "00:09|C|3rd", "00:10|D|fourth", "00:11|E|fifth", "00:12|F|-"},
+         {0, 1, 2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -29,11 +34,13 @@ TEST_F(LapBoard, FillsRowsInFinishingOrderWithTheClockAndPlaceWords) {
         startRace();
         runCountdown();
         gamePlay().timer = 7.0f - kExact;
+        std::vector<int> rows;
         for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
             frames(1, kExact);
-            board().FinishedRace(name);
+            rows.push_back(board().FinishedRace(name));
             gamePlay().timer += 1.0f;
         }
+        EXPECT_EQ(rows, c.rowsWritten);
         for (int i = 0; i < c.rows; ++i) EXPECT_EQ(row(i), c.expected[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(state::LapCounter::finishcounter, c.rows - 1);
     }
@@ -48,7 +55,7 @@ TEST_F(LapBoard, AShortPlaceColumnOrAnEmptyBoardIsReportedNotFollowed) {
 
     setup.boardRows = 0;
     startRace(2);
-    board().FinishedRace("A");
+    EXPECT_EQ(board().FinishedRace("A"), -1);
     EXPECT_TRUE(logs.contains("LapCounter: the finish board has no rows"));
 }
 

@@ -113,8 +113,8 @@ protected:
     }
 
     // Moves a truck along the road in half-metre steps, one physics step each.
-    void drive(const std::string& name, float toX) {
-        SceneObject& t = truck(name);
+    void drive(const std::string& name, float toX) { drive(truck(name), toX); }
+    void drive(SceneObject& t, float toX) {
         Vec3 p = t.position();
         float sign = toX > p.x ? 1.0f : -1.0f;
         while ((toX - p.x) * sign > 1e-4f) {
@@ -125,23 +125,36 @@ protected:
         frames(1);
     }
     // Puts a truck somewhere without sweeping through what lies between.
-    void teleport(const std::string& name, float x) {
-        SceneObject& t = truck(name);
+    void teleport(const std::string& name, float x) { teleport(truck(name), x); }
+    void teleport(SceneObject& t, float x) {
         Vec3 p = t.position();
         p.x = x;
         t.setPosition(p);
         frames(2);
     }
     // From before wall 1 (x 10) through wall 1 only: a passage of the line in a lap race.
-    void crossLine(const std::string& name) {
-        teleport(name, 10.0f);
-        drive(name, 25.0f);
+    void crossLine(const std::string& name) { crossLine(truck(name)); }
+    void crossLine(SceneObject& t) {
+        teleport(t, 10.0f);
+        drive(t, 25.0f);
     }
     // From just past wall 1 round the rest of the track: every other wall, then back in front
     // of the line, ready to cross it again.
-    void restOfLap(const std::string& name) {
-        drive(name, 20.0f * static_cast<float>(setup.checkpoints) + 5.0f);
-        teleport(name, 10.0f);
+    void restOfLap(const std::string& name) { restOfLap(truck(name)); }
+    void restOfLap(SceneObject& t) {
+        drive(t, 20.0f * static_cast<float>(setup.checkpoints) + 5.0f);
+        teleport(t, 10.0f);
+    }
+
+    // The board filled as the line fills it when trucks complete their last lap, the player's
+    // truck learning its row, then the player's last lap counted; no truck is driven.
+    void finishWith(const std::vector<std::string>& order) {
+        for (const auto& name : order) {
+            int row = board().FinishedRace(name);
+            SceneObject* o = runtime.findByName(name);
+            if (o && o->tag == "Player") o->get<race::CarHandler>()->finishRow = row;
+        }
+        state::FinishLine::lapscounter = state::Menu::LapsCheck + 1;
     }
 
     RaceSetup setup;

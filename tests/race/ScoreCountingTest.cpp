@@ -12,8 +12,7 @@ protected:
     }
     // The player wins; the race controller books it in the next frame.
     void win() {
-        board().FinishedRace("Ann");
-        state::FinishLine::lapscounter = state::Menu::LapsCheck + 1;
+        finishWith({"Ann"});
         frames(2);
     }
     bool soundOn() { return object("coinscountingsound").activeSelf(); }
@@ -72,8 +71,7 @@ TEST_F(CoinCount, WithNoSpeedTheWholeCountRunsBeforeTheRewardAndTheSoundStaysOn)
 
 TEST_F(CoinCount, AFinishOutsideTheFirstThreeCountsNothing) {
     startRace();
-    for (const char* n : {"Red", "Blue", "Green", "Ann"}) board().FinishedRace(n);
-    state::FinishLine::lapscounter = 1;
+    finishWith({"Red", "Blue", "Green", "Ann"});
     frames(200);
     EXPECT_EQ(label("TotalCoins").text, "0");
     EXPECT_FALSE(soundOn());
