@@ -150,11 +150,42 @@ void Menu::RightPresslevel() {
     levelcounter = next(levelcounter, static_cast<int>(Levels.size()));
 }
 
+bool Menu::levelOpen(int level) {
+    return level == 0 || runtime().prefs().getInt(state::keys::Level(level)) == 1;
+}
+
+bool Menu::truckOwned(int truck) { return runtime().prefs().getInt(state::keys::Truck(truck)) == 1; }
+
+// The play button is shown only for an open level and an owned truck; this holds for calls
+// by name and for a button pressed in the frame the lists changed, too.
+bool Menu::mayRace(int level, int truck) {
+    if (!truckOwned(truck)) {
+        engine::log::warning("Truck " + std::to_string(truck) + " is not owned; it cannot be raced");
+        return false;
+    }
+    if (!levelOpen(level)) {
+        engine::log::warning("Level " + std::to_string(level + 1) + " is not open; it cannot be raced");
+        return false;
+    }
+    return true;
+}
+
+// The lists stay live for the three seconds before the load, and the race reads the truck and
+// the laps from the class; so the choice made at RACE! is put back when the load runs.
+void Menu::takeChoice() {
+    if (chosenLevel_ < 0) return;
+    levelcounter = chosenLevel_;
+    vehicleCounter = chosenTruck_;
+    LapsCheck = lapsFor(levelcounter);
+}
+
 void Menu::nextlevel() {
-    if (runtime().prefs().getInt(state::keys::TutorialDone) == 1)
-        callAfter("loadscene", 3.0f);
-    else
-        callAfter("tutorial", 3.0f);
+    bool tutorialDone = runtime().prefs().getInt(state::keys::TutorialDone) == 1;
+    // before the tutorial is done, play leads to it and then to the first level
+    if (!mayRace(tutorialDone ? levelcounter : 0, vehicleCounter)) return;
+    chosenLevel_ = levelcounter;
+    chosenTruck_ = vehicleCounter;
+    callAfter(tutorialDone ? "loadscene" : "tutorial", 3.0f);
 }
 
 void Menu::purchaseCar(int value) {
@@ -195,11 +226,17 @@ void Menu::MoreGames() {
 }
 
 void Menu::loadscene() {
+    takeChoice();
+    if (!mayRace(levelcounter, vehicleCounter)) return;
     Fromgameplay = 0;
     runtime().loadScene(state::scenes::firstLevel + levelcounter);
 }
 
-void Menu::tutorial() { runtime().loadScene(state::scenes::tutorial); }
+void Menu::tutorial() {
+    takeChoice();
+    if (!mayRace(0, vehicleCounter)) return;
+    runtime().loadScene(state::scenes::tutorial);
+}
 
 void Menu::off() {
     show(notenoughbar.get(), false);

@@ -65,6 +65,14 @@ private:
     void play(const engine::SoundClip& clip);
     void refreshTrucks();
     void refreshLevels();
+    bool levelOpen(int level);
+    bool truckOwned(int truck);
+    bool mayRace(int level, int truck);
+    void takeChoice();
+
+    // The level and truck of the last RACE!; -1 until it is pressed.
+    int chosenLevel_ = -1;
+    int chosenTruck_ = -1;
 };
 
 }  // namespace frontend

@@ -126,6 +126,24 @@ TEST_F(GameTest, AFingerHeldOnTheShowroomStopsTheGarageCameraCirclingUntilItLets
     EXPECT_EQ(state::VehiclesSelection::Counter, shown + 1);
 }
 
+// Browsing in the three seconds after RACE! changes nothing about the race: not the closed
+// level shown next, nor the unowned truck picked on the way back.
+TEST_F(GameTest, WhatIsBrowsedWhileARaceLoadsIsNotRaced) {
+    auto game = start();
+    engine::Runtime& rt = game->runtime();
+    rt.prefs().setInt("T", 1);
+    ASSERT_EQ(script(*game,
+                     "frames 2\ntype Di\nclick GetInput\nclick PlayButton\nclick nextbtn\nclick nextlevel\n"
+                     "wait 1\nclick RightPresslevel\nclick BackButton\nclick RightPress\nframes 2\n"),
+              "");
+    EXPECT_EQ(rt.prefs().getInt("Truck1"), 0);
+    EXPECT_TRUE(active(*game, "buybtn1"));  // the unowned truck is on show
+    ASSERT_EQ(script(*game, "wait 2.1\n"), "");
+    ASSERT_EQ(rt.activeScene().name(), "Level1");
+    EXPECT_EQ(state::Menu::vehicleCounter, 0);
+    EXPECT_EQ(state::Menu::LapsCheck, 0);
+}
+
 // Level10's winner is Vulture. A player who takes that name and comes in last is paid nothing:
 // the player's truck waits on the grid until every opponent is home, then drives its laps.
 TEST_F(GameTest, APlayerNamedAfterTheWinningOpponentIsBookedByTheirOwnPlace) {

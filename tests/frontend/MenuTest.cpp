@@ -287,6 +287,74 @@ TEST_F(MenuTest, PlayStartsTheShownLevelOnceTheTutorialIsDone) {
     EXPECT_EQ(Menu::LapsCheck, 1);
 }
 
+// Browsing in the three seconds after RACE! used to change what was raced: a closed level,
+// an unowned truck, the laps of another level.
+TEST_F(MenuTest, TheLevelAndTruckOfRaceAreWhatIsRacedWhateverIsBrowsedWhileItLoads) {
+    struct Case {
+        const char* what;
+        bool tutorialDone;
+        int level;  // shown when RACE! is pressed; open
+        std::vector<const char*> browse;  // buttons pressed while the race loads
+        int scene;
+    };
+    const Case cases[] = {
+        {"to the closed next level", true, 0, {"RightPresslevel"}, 1},
+        {"to a closed level with more laps", true, 3, {"leftPresslevel", "leftPresslevel"}, 4},
+        {"to an unowned truck", true, 3, {"RightPress"}, 4},
+        {"to both", true, 0, {"leftPresslevel", "leftPress"}, 1},
+        {"to an unowned truck before the tutorial", false, 0, {"RightPress", "RightPress"}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state::resetStatics();
+        runtime.prefs().setInt(state::keys::TutorialDone, c.tutorialDone ? 1 : 0);
+        runtime.prefs().setInt("Level3", 1);
+        runtime.prefs().setInt("Level1", 0);
+        startMenu();
+        for (int i = 0; i < c.level; ++i) menu->RightPresslevel();
+        frames(1);
+        ASSERT_TRUE(active("nextbtnlevel"));
+        menu->nextlevel();
+        seconds(1.0f);
+        for (const char* button : c.browse) EXPECT_TRUE(menu->invoke(button)) << button;
+        seconds(2.1f);
+        EXPECT_EQ(activeScene(), c.scene);
+        EXPECT_EQ(Menu::levelcounter, c.level);
+        EXPECT_EQ(Menu::vehicleCounter, 0);
+        EXPECT_EQ(Menu::LapsCheck, Menu::lapsFor(c.level));
+        for (const auto& line : logs.lines()) EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+    }
+}
+
+TEST_F(MenuTest, AClosedLevelOrAnUnownedTruckIsNeverRaced) {
+    struct Case {
+        const char* what;
+        int truck;
+        int level;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a closed level", 0, 2, "Level 3 is not open; it cannot be raced"},
+        {"an unowned truck", 1, 0, "Truck 1 is not owned; it cannot be raced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state::resetStatics();
+        runtime.prefs().setInt(state::keys::TutorialDone, 1);
+        startMenu();
+        Menu::vehicleCounter = c.truck;
+        Menu::levelcounter = c.level;
+        logs.clear();
+        menu->nextlevel();
+        seconds(3.1f);
+        EXPECT_EQ(activeScene(), 0);
+        menu->loadscene();  // called by name without RACE!
+        frames(1);
+        EXPECT_EQ(activeScene(), 0);
+        EXPECT_EQ(logs.count(engine::LogLevel::Warning, c.warning), 2);
+    }
+}
+
 TEST_F(MenuTest, ContinueFromARaceReopensOnTheFirstTruckOfTheTruckList) {
     Menu::Fromgameplay = 1;
     Menu::vehicleCounter = 2;
