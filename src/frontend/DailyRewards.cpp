@@ -117,16 +117,21 @@ void DailyRewards::onCreate() {
     }
 }
 
-void DailyRewards::onUpdate() {
-    t += runtime().time().delta;
-    if (t >= 1.0f) {
-        timer.utc += seconds(1);
-        t = 0.0f;
-    }
+void DailyRewards::onUpdate() { followDevice(); }
+
+// The clock moves as the device's clock moves, so "Return in" is exact at any frame rate, while
+// paused and after a spell in the background; a shift made by the testing buttons is kept.
+void DailyRewards::followDevice() {
+    if (!isInitialized) return;
+    LocalDateTime device = LocalDateTime::from(runtime().platform().localNow());
+    timer.utc += device.utc - deviceSeen_;
+    timer.offsetMinutes = device.offsetMinutes;
+    deviceSeen_ = device.utc;
 }
 
 void DailyRewards::Initialize() {
     timer = LocalDateTime::from(runtime().platform().localNow());
+    deviceSeen_ = timer.utc;
     isInitialized = true;
 }
 
@@ -159,8 +164,9 @@ void DailyRewards::CheckRewards() {
     if (wholeDays == 0) {
         availableReward = 0;
     } else if (wholeDays == 1) {
-        // Also past the end: the prize list may have been shortened since the last claim.
-        if (lastReward >= cycle) {
+        // Also past the end, for the prize list may have been shortened since the last claim,
+        // and below day 1, which no claim writes: either would leave no day to claim.
+        if (lastReward >= cycle || lastReward < 1) {
             availableReward = 1;
             lastReward = 0;
         } else {

@@ -76,13 +76,14 @@ public:
     int lastReward = 0;
     DayEvent onClaimPrize;
     DayEvent onPrizeAlreadyClaimed;
-    float t = 0.0f;
     bool isInitialized = false;
 
     void Initialize();
     void CheckRewards();
     void ClaimPrize(int day);
     void Reset();
+    // Brings `timer` up to the device's clock; readers call it too, whatever the update order.
+    void followDevice();
     // Prize of `day`; 0 for a day the prize list does not reach.
     int prizeOf(int day) const;
 
@@ -91,6 +92,8 @@ public:
 
 private:
     static inline engine::Ref<DailyRewards> _instance;
+    // The device's clock as the last frame read it.
+    std::chrono::sys_time<Ticks> deviceSeen_{};
 };
 
 }  // namespace frontend

@@ -79,6 +79,7 @@ void DailyRewardsInterface::onUpdate() {
     engine::TextLabel* label = txtTimeDue.get();
     if (!label || !label->isActiveAndEnabled()) return;
     DailyRewards& rewards = DailyRewards::instance(runtime());
+    rewards.followDevice();
     Ticks remaining = (rewards.lastRewardTime.utc - rewards.timer.utc) + hours(24);
     if (remaining <= Ticks::zero()) {
         rewards.CheckRewards();

@@ -74,6 +74,18 @@ protected:
         load(menu);
         frames(1);
     }
+    // Frames of `dt` while the device's clock runs on by `deviceStep` each.
+    void live(int n, float dt, duration<double> deviceStep) {
+        for (int i = 0; i < n; ++i) {
+            now.utc += duration_cast<system_clock::duration>(deviceStep);
+            runtime.platform().setFixedTime(now);
+            runtime.frame(dt);
+        }
+    }
+    // Seconds of play, the device's clock keeping pace with the frames.
+    void live(float s, float dt = testing_support::kFrame) {
+        live(static_cast<int>(s / dt + 0.5f), dt, duration<double>(dt));
+    }
     DailyRewards& clock() { return DailyRewards::instance(runtime); }
     DailyRewardsInterface& panel() { return *runtime.findFirst<DailyRewardsInterface>(); }
     std::vector<DailyRewardUI*> tiles() {
@@ -137,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{"ClockSetBackThirtyHours", 1, -30.0, 2, 1, "Last claim was -30 hours ago."},
                       CycleCase{"ClockSetBackTenHours", 1, -10.0, 0, 1, ""},
                       // The prize list was shortened since day 5 was claimed: a new cycle.
-                      CycleCase{"PastAShortenedList", 5, 30.0, 1, 0, ""}),
+                      CycleCase{"PastAShortenedList", 5, 30.0, 1, 0, ""},
+                      // Below day 1, which no claim writes: a new cycle too, not two days of nothing.
+                      CycleCase{"NoDayWithAClaimTime", 0, 30.0, 1, 0, ""},
+                      CycleCase{"ANegativeDay", -3, 30.0, 1, 0, ""},
+                      CycleCase{"ANegativeDayClaimedToday", -3, 5.0, 0, -3, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DailyTest, AFirstClaimPaysTheFirstPrizeAndStartsTheCountdown) {
@@ -162,8 +178,10 @@ TEST_F(DailyTest, AFirstClaimPaysTheFirstPrizeAndStartsTheCountdown) {
 
     frames(1);
     EXPECT_EQ(countdown(), "Return in 00:00:00 to claim your reward");
-    seconds(1.1f);
+    live(0.5f);
     EXPECT_EQ(countdown(), "Return in 23:59:59 to claim your reward");
+    live(0.6f);
+    EXPECT_EQ(countdown(), "Return in 23:59:58 to claim your reward");
 
     panel().OnCloseRewardsClick();
     EXPECT_FALSE(shown("panelReward"));
@@ -175,7 +193,7 @@ TEST_F(DailyTest, TheCountdownRunningOutBringsUpTheNextDay) {
     clock().timer.utc += 24h - 2s;
     frames(1);
     EXPECT_EQ(countdown(), "Return in 00:00:02 to claim your reward");
-    seconds(2.5f, 0.05f);
+    live(2.5f, 0.05f);
     EXPECT_EQ(clock().availableReward, 2);
     EXPECT_TRUE(shown("btnClaim"));
     EXPECT_FALSE(shown("txtTimeDue"));
@@ -276,16 +294,34 @@ TEST_F(DailyTest, ABalanceAtTheTopDoesNotWrap) {
     EXPECT_EQ(coins(), INT_MAX);
 }
 
-TEST_F(DailyTest, TheClockCountsWholeSecondsOfScaledTimeOnly) {
-    start();
-    LocalDateTime before = clock().timer;
-    runtime.time().timeScale = 0.0f;
-    frames(30, 0.1f);
-    EXPECT_EQ(clock().timer.utc, before.utc);
-    // 1.5 s gathered per frame: one second counts, the rest is dropped.
-    runtime.time().timeScale = 15.0f;
-    frames(10, 0.1f);
-    EXPECT_EQ(clock().timer.utc - before.utc, Ticks(10s));
+// The countdown once ran on frame time and dropped what a frame carried past each second:
+// at 60 frames a second it lost one second in sixty.
+TEST_F(DailyTest, TheCountdownKeepsToTheDevicesClock) {
+    struct Case {
+        const char* what;
+        int frames;
+        float dt;
+        double deviceStep;  // seconds the device's clock moves per frame
+        float timeScale;
+        const char* countdown;
+    };
+    const Case cases[] = {
+        {"ten minutes at 60 frames a second", 36000, 1.0f / 60.0f, 1.0 / 60.0, 1.0f, "23:50:00"},
+        {"ten minutes at an uneven 59 frames a second", 35400, 1.0f / 59.0f, 1.0 / 59.0, 1.0f, "23:50:00"},
+        {"ten minutes paused", 6000, 0.1f, 0.1, 0.0f, "23:50:00"},
+        {"two hours in the background, one frame", 1, 0.1f, 7200.0, 1.0f, "22:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.prefs().deleteKey(state::keys::LastRewardTime);
+        start();
+        panel().OnClaimClick();
+        runtime.time().timeScale = c.timeScale;
+        live(c.frames, c.dt, duration<double>(c.deviceStep));
+        runtime.time().timeScale = 1.0f;
+        EXPECT_EQ(countdown(), std::string("Return in ") + c.countdown + " to claim your reward");
+        EXPECT_EQ(clock().timer.utc, floor<Ticks>(now.utc));
+    }
 }
 
 TEST_F(DailyTest, OneClockLivesForTheRunAndTheDuplicateGoes) {
