@@ -164,9 +164,15 @@ void AdsCallerManager::onUpdate() {
 }
 
 void AdsCallerManager::RewardedAdShowMultiple() {
-    if (auto* video = rewardBasedVideo.get(); video && video->isLoaded()) {
+    adnet::RewardedVideo* video = rewardBasedVideo.get();
+    if (video && video->isLoaded()) {
         video->show();
         return;
+    }
+    if (video && !loading_) {
+        // the retries gave up earlier: this press may find the network back, for the next one
+        loadFailures_ = 0;
+        RequestRewardBasedVideo();
     }
     adnet::VideoAdService& service = adnet::videoService(runtime());
     if (!service.isReady()) {
@@ -192,7 +198,10 @@ void AdsCallerManager::ShowRewardBasedVideo() {
 }
 
 void AdsCallerManager::RequestRewardBasedVideo() {
-    if (auto* video = rewardBasedVideo.get()) video->load(CreateAdRequest(), RewardedAdUnitId);
+    if (auto* video = rewardBasedVideo.get()) {
+        loading_ = true;
+        video->load(CreateAdRequest(), RewardedAdUnitId);
+    }
 }
 
 adnet::AdRequest AdsCallerManager::CreateAdRequest() const {
@@ -229,11 +238,21 @@ void AdsCallerManager::HandleShowResult(adnet::ShowResult result) {
 
 void AdsCallerManager::HandleRewardBasedVideoLoaded(adnet::RewardedVideo&, const adnet::EventArgs&) {
     engine::log::info("HandleRewardBasedVideoLoaded event received");
+    loading_ = false;
+    loadFailures_ = 0;
 }
 
 void AdsCallerManager::HandleRewardBasedVideoFailedToLoad(adnet::RewardedVideo&,
                                                           const adnet::AdFailedToLoadEventArgs& args) {
     engine::log::info("HandleRewardBasedVideoFailedToLoad event received with message: " + args.message);
+    if (loadFailures_ < kLoadRetries) {
+        ++loadFailures_;
+        callAfter("RequestRewardBasedVideo", kRetrySeconds * static_cast<float>(loadFailures_));
+    } else {
+        loading_ = false;
+        engine::log::warning("No rewarded video after " + std::to_string(kLoadRetries + 1) +
+                             " tries; the next press for a video tries again");
+    }
 }
 
 void AdsCallerManager::HandleRewardBasedVideoOpened(adnet::RewardedVideo&, const adnet::EventArgs&) {
@@ -255,6 +274,9 @@ void AdsCallerManager::HandleRewardBasedVideoRewarded(adnet::RewardedVideo&, con
 
 void AdsCallerManager::HandleRewardBasedVideoClosed(adnet::RewardedVideo&, const adnet::EventArgs&) {
     engine::log::info("HandleRewardBasedVideoClosed event received");
+    // a shown video is used up: the next press needs a new one
+    loadFailures_ = 0;
+    RequestRewardBasedVideo();
 }
 
 void AdsCallerManager::HandleRewardBasedVideoLeftApplication(adnet::RewardedVideo&, const adnet::EventArgs&) {

@@ -77,6 +77,12 @@ private:
     std::string iosTestRewardedAdUnitId_;
     std::string testDeviceId_;
     bool duplicate_ = false;
+    // A video is asked for whenever one closes. A load that fails is tried again a few times,
+    // further apart each time; after that, the next press for a video starts over.
+    static constexpr int kLoadRetries = 3;
+    static constexpr float kRetrySeconds = 5.0f;
+    int loadFailures_ = 0;
+    bool loading_ = false;  // a load asked for (or a retry due) and not yet answered
     // Subscriptions to the SDK video's events; a copy of the manager starts with none.
     struct Subscriptions {
         Subscriptions() = default;

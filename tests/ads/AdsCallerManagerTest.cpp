@@ -135,43 +135,72 @@ TEST_F(AdsTest, TheManagersOwnButtonShowsAVideo) {
     EXPECT_EQ(video().showCount(), 1);
 }
 
-TEST_F(AdsTest, TheSdkVideoIsShownOnceUntilAServiceVideoFails) {
+// The button used to pay once a run: nothing loaded the next video after the first closed.
+TEST_F(AdsTest, EveryVideoThatClosesLoadsTheNextSoTheButtonKeepsWorking) {
+    AdsCallerManager& manager = startMenu();
+    for (int press = 1; press <= 6; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(video().isLoaded());
+        manager.RewardedAdShowMultiple();
+        ASSERT_TRUE(panelShowing());
+        if (press == 3) runtime.findByName("SkipAd")->get<engine::Button>()->click();
+        watchToEnd();
+        EXPECT_EQ(video().loadCount(), press + 1);
+    }
+    EXPECT_EQ(video().showCount(), 6);
+    EXPECT_EQ(coins(), 500);  // the skipped one pays nothing
+    EXPECT_EQ(state::Menu::videonotshown, 0);
+    EXPECT_EQ(network().serviceShowCount(), 0);
+}
+
+TEST_F(AdsTest, ALoadThatFailsIsTriedAgainAFewTimesThenTheNextPressStartsOver) {
+    runtime.settings().set("ads.sdkHasVideo", "false");
+    AdsCallerManager& manager = startMenu();
+    EXPECT_EQ(video().loadCount(), 1);
+    seconds(5.0f + 10.0f + 15.0f + 1.0f);
+    settle();
+    EXPECT_EQ(video().loadCount(), 4);
+    EXPECT_EQ(logs.count(LogLevel::Warning,
+                         "No rewarded video after 4 tries; the next press for a video tries again"),
+              1);
+    seconds(60.0f);
+    EXPECT_EQ(video().loadCount(), 4);
+
+    // the network is back: the press that finds nothing gives the notice and asks again
+    runtime.settings().set("ads.sdkHasVideo", "true");
+    manager.RewardedAdShowMultiple();
+    EXPECT_EQ(state::Menu::videonotshown, 1);
+    EXPECT_EQ(video().loadCount(), 5);
+    settle();
+    manager.RewardedAdShowMultiple();
+    EXPECT_EQ(video().showCount(), 1);
+    watchToEnd();
+    EXPECT_EQ(coins(), 100);
+}
+
+TEST_F(AdsTest, AFailedServiceVideoStartsTheServiceAgainInLiveModeAndAsksForAnSdkVideo) {
     runtime.platform().kind = engine::PlatformKind::Android;
+    runtime.settings().set("ads.sdkHasVideo", "false");
     runtime.settings().set("ads.outcome", "failed");
     AdsCallerManager& manager = startMenu();
     EXPECT_EQ(network().serviceInitCount(), 1);
     EXPECT_TRUE(network().serviceTestMode());
 
-    manager.RewardedAdShowMultiple();  // the SDK's video
-    watchToEnd();
-    EXPECT_EQ(video().showCount(), 1);
-    EXPECT_EQ(video().loadCount(), 1);
-
-    manager.RewardedAdShowMultiple();  // no SDK video any more: the service, which fails
+    manager.RewardedAdShowMultiple();  // no SDK video: the service, which fails
     EXPECT_EQ(network().serviceShowCount(), 1);
-    EXPECT_EQ(video().showCount(), 1);
-    watchToEnd();
+    runtime.settings().set("ads.sdkHasVideo", "true");
+    int loads = video().loadCount();
+    playUntilThePanelCloses();  // a retry of the failed load falls due meanwhile too
+    settle();
     EXPECT_EQ(watched(), 2);
     EXPECT_EQ(network().serviceInitCount(), 2);
     EXPECT_FALSE(network().serviceTestMode());  // started again in live mode
-    EXPECT_EQ(video().loadCount(), 2);
-    settle();
+    EXPECT_GT(video().loadCount(), loads);
     EXPECT_TRUE(video().isLoaded());
 
-    manager.RewardedAdShowMultiple();  // a new SDK video
-    EXPECT_EQ(video().showCount(), 2);
-    EXPECT_EQ(network().serviceShowCount(), 1);
-}
-
-TEST_F(AdsTest, OnADesktopTheSecondRequestFindsNoServiceAndGivesTheNotice) {
-    AdsCallerManager& manager = startMenu();
-    manager.RewardedAdShowMultiple();
-    watchToEnd();
-    EXPECT_EQ(network().serviceInitCount(), 0);
-
-    manager.RewardedAdShowMultiple();
-    EXPECT_EQ(state::Menu::videonotshown, 1);
+    manager.RewardedAdShowMultiple();  // the SDK's video
     EXPECT_EQ(video().showCount(), 1);
+    EXPECT_EQ(network().serviceShowCount(), 1);
 }
 
 TEST_F(AdsTest, EventsFromTheWorkerThreadTouchTheStoreOnlyInAFrame) {
