@@ -94,16 +94,20 @@ bool renderToPixels(engine::Runtime& runtime, int width, int height, std::vector
         Offscreen& o = offscreen();
         if (!o.tried) {
             o.tried = true;
-            if (createGlWindow("Dustline screenshots", 64, 64, true, o.gl, o.error)) {
+            if (!createGlWindow("Dustline screenshots", 64, 64, true, o.gl, o.error)) {
+                o.error = "cannot draw without a window (" + o.error + ")";
+            } else {
                 o.renderer = std::make_unique<Renderer>();
+                // A shader that does not build is our fault, not a missing display: it must
+                // not read like one, or the renderer's tests skip instead of failing.
                 if (!o.renderer->error().empty()) {
-                    o.error = o.renderer->error();
+                    o.error = "the renderer cannot start: " + o.renderer->error();
                     o.renderer.reset();
                 }
             }
         }
         if (!o.renderer) {
-            error = "cannot draw without a window (" + o.error + ")";
+            error = o.error;
             return false;
         }
         SDL_GL_MakeCurrent(o.gl.window, o.gl.context);
