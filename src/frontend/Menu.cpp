@@ -90,13 +90,12 @@ void Menu::onUpdate() {
 }
 
 void Menu::refreshTrucks() {
-    auto& prefs = runtime().prefs();
     for (int k = 0; k < static_cast<int>(Vehicles.size()); ++k) {
         bool shown = k == vehicleCounter;
         show(entry(Vehicles, k), shown);
         show(entry(VehiclesConfig, k), shown);
         if (!shown) continue;
-        bool owned = prefs.getInt(state::keys::Truck(k)) == 1;
+        bool owned = truckOwned(k);
         show(nextbtn.get(), owned);
         show(entry(buybtn, k), !owned);
         show(entry(coinvalue, k), !owned);

@@ -117,7 +117,7 @@ void GamePlay::onUpdate() {
 // The place is the board row of the player's own truck, not a row that shows the player's
 // name: an opponent may carry the same name.
 int GamePlay::playerFinishRow() {
-    engine::SceneObject* player = runtime().findWithTag("Player");
+    engine::SceneObject* player = runtime().findWithTag(state::tags::player);
     CarHandler* car = player ? player->get<CarHandler>() : nullptr;
     return car ? car->finishRow : -1;
 }
