@@ -45,15 +45,19 @@ bool isNumber(const std::string& text) {
 
 }  // namespace
 
+const SettingKey* Settings::known(const std::string& key) const {
+    auto it = std::find_if(known_.begin(), known_.end(), [&](const SettingKey& k) { return k.key == key; });
+    return it == known_.end() ? nullptr : &*it;
+}
+
 bool Settings::check(const std::string& key, const std::string& value, std::string& error) const {
-    auto known =
-        std::find_if(known_.begin(), known_.end(), [&](const SettingKey& k) { return k.key == key; });
-    if (known == known_.end()) {
+    const SettingKey* spec = known(key);
+    if (!spec) {
         error = key + ": unknown";
         return false;
     }
     using Kind = SettingKey::Kind;
-    switch (known->kind) {
+    switch (spec->kind) {
         case Kind::Text:
             return true;
         case Kind::Flag:
@@ -65,9 +69,9 @@ bool Settings::check(const std::string& key, const std::string& value, std::stri
             error = key + ": '" + value + "' is not a number";
             return false;
         case Kind::Choice:
-            if (std::find(known->choices.begin(), known->choices.end(), value) != known->choices.end())
+            if (std::find(spec->choices.begin(), spec->choices.end(), value) != spec->choices.end())
                 return true;
-            error = key + ": '" + value + "' is not " + joined(known->choices);
+            error = key + ": '" + value + "' is not " + joined(spec->choices);
             return false;
     }
     return false;
@@ -94,6 +98,12 @@ bool Settings::loadFile(const std::filesystem::path& file, std::string& error) {
 }
 
 bool Settings::override(const std::string& key, const std::string& value, std::string& error) {
+    if (!known(key)) {
+        std::vector<std::string> names;
+        for (const SettingKey& k : known_) names.push_back(k.key);
+        error = key + ": unknown (the settings are " + joined(names) + ")";
+        return false;
+    }
     if (!check(key, value, error)) return false;
     values_[key] = value;
     return true;

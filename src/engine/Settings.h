@@ -36,6 +36,7 @@ public:
     const std::map<std::string, std::string>& all() const { return values_; }
 
 private:
+    const SettingKey* known(const std::string& key) const;
     bool check(const std::string& key, const std::string& value, std::string& error) const;
 
     std::map<std::string, std::string> values_;

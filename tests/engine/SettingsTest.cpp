@@ -90,7 +90,9 @@ TEST_F(SettingsTest, AnOverrideIsCheckedLikeTheFile) {
         {"ads.online", "banana", "ads.online: 'banana' is not true or false"},
         {"ads.outcome", "banana", "ads.outcome: 'banana' is not finished, skipped or failed"},
         {"ads.amount", "inf", "ads.amount: 'inf' is not a number"},
-        {"no.such.key", "1", "no.such.key: unknown"},
+        {"no.such.key", "1",
+         "no.such.key: unknown (the settings are ads.online, ads.outcome, ads.amount, ads.android.appId or "
+         "store.url)"},
     };
     for (const auto& c : cases) {
         std::string error;
