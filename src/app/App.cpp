@@ -1,20 +1,72 @@
 #include "app/App.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "app/GameSettings.h"
 #include "engine/Log.h"
+#include "engine/Ui.h"
 #include "state/CrossScene.h"
 
 namespace app {
 
+namespace {
+
+// A path from the environment; relative ones are ignored, as the XDG rules ask.
+std::filesystem::path absoluteFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return {};
+    std::filesystem::path p(value);
+    if (p.is_absolute()) return p;
+    engine::log::warning(std::string(name) + " is not an absolute path ('" + value + "'); it is ignored");
+    return {};
+}
+
+volatile std::sig_atomic_t stopSignal_ = 0;
+
+void onStopSignal(int signal) { stopSignal_ = signal; }
+
+// Keeps the player told, on every screen, while progress is not being saved.
+class SaveNotice : public engine::ComponentOf<SaveNotice> {
+public:
+    static const engine::ComponentType& componentType() {
+        static const auto t = engine::makeType<SaveNotice>("SaveNotice");
+        return t;
+    }
+    void onUpdate() override {
+        if (auto* label = get<engine::TextLabel>()) label->text = runtime().prefs().notice();
+    }
+};
+
+void addSaveNotice(engine::Runtime& rt) {
+    engine::SceneObject& o = rt.persistentScene().create("SaveNotice");
+    auto& rect = o.add<engine::UiRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = engine::Vec2(0.5f, 1.0f);
+    rect.position = engine::Vec2(0.0f, -6.0f);
+    rect.size = engine::Vec2(900.0f, 26.0f);
+    auto& label = o.add<engine::TextLabel>();
+    label.fontSize = 18.0f;
+    label.color = engine::Vec4(1.0f, 0.78f, 0.3f, 1.0f);
+    label.text = rt.prefs().notice();
+    o.add<SaveNotice>();
+}
+
+}  // namespace
+
 std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "dustline";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "dustline";
-    return std::filesystem::current_path() / "dustline-data";
+    if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "dustline";
+    if (auto home = absoluteFromEnv("HOME"); !home.empty()) return home / ".local" / "share" / "dustline";
+    std::error_code ec;
+    auto here = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path() : here / "dustline-data";
 }
 
 // The platform this build runs on; "ads.platform" plays another one for tests.
@@ -28,10 +80,38 @@ static const char* nativePlatform() {
 #endif
 }
 
+std::unique_ptr<engine::Runtime> App::runtimeOnDataDir() {
+    dataDir_ = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    std::string problem;
+    std::error_code made, found;
+    if (dataDir_.empty()) {
+        problem =
+            "there is no folder for it: HOME and XDG_DATA_HOME are unset and the working folder is gone "
+            "(--data-dir names one)";
+    } else if (std::filesystem::create_directories(dataDir_, made);
+               !std::filesystem::is_directory(dataDir_, found)) {
+        problem = "the data folder " + dataDir_.string() + " cannot be made (" +
+                  (made    ? made
+                   : found ? found
+                           : std::make_error_code(std::errc::not_a_directory))
+                      .message() +
+                  ")";
+    }
+    if (!problem.empty()) {
+        engine::log::error("Progress will not be saved: " + problem);
+        auto rt = std::make_unique<engine::Runtime>();
+        rt->prefs().runWithoutSaving("No folder for saved progress: nothing from this session will be saved");
+        return rt;
+    }
+    if (!lockDataDir()) return std::make_unique<engine::Runtime>();
+    return std::make_unique<engine::Runtime>(dataDir_ / "prefs.sqlite");
+}
+
 App::App(const AppOptions& options) : options_(options) {
-    std::filesystem::path data = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    runtime_ = std::make_unique<engine::Runtime>(data / "prefs.sqlite");
+    runtime_ = runtimeOnDataDir();
+    if (!startError_.empty()) return;  // another instance holds the folder
     engine::Runtime& rt = *runtime_;
+    addSaveNotice(rt);
 
     rt.settings().setKnownKeys(gameSettingKeys());
     if (!options_.assetsDir.empty()) {
@@ -61,9 +141,59 @@ App::App(const AppOptions& options) : options_(options) {
     if (startError_.empty()) rt.loadScene(0);
 }
 
+App::~App() {
+    runtime_.reset();  // the store is closed before the folder is let go
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+bool App::lockDataDir() {
+    const std::filesystem::path file = dataDir_ / "dustline.lock";
+    // not inherited by the programs the game starts (a browser), which would keep holding it
+    lockFd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) lockFd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A folder where not even the lock can be made is one where the store cannot write
+    // either, so no second instance can lose this one's progress there.
+    if (lockFd_ < 0) return true;
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) {
+        // the number is only for the message a second instance shows
+        std::string pid = std::to_string(::getpid()) + "\n";
+        bool noted = ::ftruncate(lockFd_, 0) == 0 && ::pwrite(lockFd_, pid.data(), pid.size(), 0) > 0;
+        (void)noted;
+        return true;
+    }
+    int error = errno;
+    char holder[32] = {};
+    ssize_t n = ::pread(lockFd_, holder, sizeof holder - 1, 0);
+    std::string who = n > 0 ? std::string(holder, static_cast<std::size_t>(n)) : std::string();
+    while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (error == EWOULDBLOCK) {
+        startError_ = "Dustline is already running on the data folder " + dataDir_.string() +
+                      (who.empty() ? "" : " (process " + who + ")") +
+                      "; close it first, or give this one another folder with --data-dir";
+        return false;
+    }
+    engine::log::warning("The data folder " + dataDir_.string() + " cannot be locked (" +
+                         std::strerror(error) + "); a second Dustline on it would not be kept off");
+    return true;
+}
+
+void App::installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+int App::stopSignal() { return stopSignal_; }
+
 void App::runHeadless(long frames) {
     engine::Runtime& rt = *runtime_;
     for (long i = 0; frames < 0 || i < frames; ++i) {
+        // the script runner stops too, as when the game quits
+        if (stopSignal_) rt.platform().quit();
         if (rt.platform().quitRequested()) break;
         rt.frame(headlessFrame);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,19 +14,42 @@ namespace app {
 class App {
 public:
     explicit App(const AppOptions& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
     engine::Runtime& runtime() { return *runtime_; }
     const AppOptions& options() const { return options_; }
-    // A problem with the set-up (a settings or data file) that stops the start; "" when fine.
+    // A problem with the set-up (a settings or data file, a data folder in use) that stops
+    // the start; "" when fine.
     const std::string& startError() const { return startError_; }
+    // The folder of the saved progress, "" when there is none.
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    // Runs `frames` headless frames of 1/60 s (or until the game quits).
+    // Runs `frames` headless frames of 1/60 s (or until the game quits or a stop signal
+    // arrives).
     void runHeadless(long frames);
     static constexpr float headlessFrame = 1.0f / 60.0f;
     // Quitting saves the store, as the game promises; false when the progress was not saved.
     [[nodiscard]] bool shutdown();
 
+    // SIGTERM, SIGINT and SIGHUP end the run at the end of the frame, through the normal
+    // shutdown, so the progress is saved; a second one ends it at once.
+    static void installStopSignals();
+    // The signal that asked the run to stop, 0 while none has.
+    static int stopSignal();
+
 private:
+    // The runtime on the store in the data folder, or on one in memory when the folder
+    // cannot be used (told to the player) or is in use (`startError_`).
+    std::unique_ptr<engine::Runtime> runtimeOnDataDir();
+    // Takes the data folder for this run; false with `startError_` set when another
+    // instance holds it.
+    bool lockDataDir();
+
     AppOptions options_;
+    std::filesystem::path dataDir_;
+    int lockFd_ = -1;
     std::unique_ptr<engine::Runtime> runtime_;
     std::string startError_;
 };

@@ -48,7 +48,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (opt.headless) engine::log::setQuiet(true);
+    // warnings and errors (a store set aside, nothing saved) reach the player of a headless run too
+    if (opt.headless) engine::log::setConsoleLevel(engine::LogLevel::Warning);
+    // before the window's library installs its own, which would only close the window
+    app::App::installStopSignals();
 
     app::App game(opt);
     if (!game.startError().empty()) {
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
     } else {
 #ifdef DUSTLINE_HAS_WINDOW
         present::WindowOptions window;
-        window.screenshotDir = opt.dataDir.empty() ? app::defaultDataDir() : opt.dataDir;  // F12
+        window.screenshotDir = game.dataDir();  // F12
+        window.beforeFrame = [](engine::Runtime&) { return app::App::stopSignal() == 0; };
         window.maxFrames = opt.frames;
         status = present::runWindow(game.runtime(), window);
 #else
@@ -80,10 +84,13 @@ int main(int argc, char** argv) {
         status = 2;
 #endif
     }
-    // The log may be quiet (headless), so a lost save is said here too and fails the run.
+    // what this session changed is lost: the run fails, with a word on the console
     if (!game.shutdown()) {
-        std::cerr << "Progress could not be saved to " << game.runtime().prefs().file().string() << "\n";
+        const std::filesystem::path& file = game.runtime().prefs().file();
+        std::cerr << "Progress could not be saved" << (file.empty() ? std::string() : " to " + file.string()) << "\n";
         if (status == 0) status = 1;
     }
+    // stopped by a signal: saved and closed as on quitting, but the caller learns why
+    if (int signal = app::App::stopSignal()) return 128 + signal;
     return status;
 }

@@ -17,9 +17,10 @@ std::vector<LogCapture*>& captures() {
     static std::vector<LogCapture*> c;
     return c;
 }
-bool& quietFlag() {
-    static bool q = false;
-    return q;
+// the lowest level shown; one past Error shows none
+int& consoleLeast() {
+    static int least = static_cast<int>(LogLevel::Info);
+    return least;
 }
 spdlog::logger& console() {
     static std::shared_ptr<spdlog::logger> l = [] {
@@ -35,17 +36,24 @@ namespace log {
 
 void write(LogLevel level, std::string_view text) {
     for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
-    if (quietFlag()) return;
+    if (static_cast<int>(level) < consoleLeast()) return;
     switch (level) {
-        case LogLevel::Info: console().info("{}", text); break;
-        case LogLevel::Warning: console().warn("{}", text); break;
-        case LogLevel::Error: console().error("{}", text); break;
+        case LogLevel::Info:
+            console().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            console().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            console().error("{}", text);
+            break;
     }
 }
 void info(std::string_view text) { write(LogLevel::Info, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }
 void error(std::string_view text) { write(LogLevel::Error, text); }
-void setQuiet(bool quiet) { quietFlag() = quiet; }
+void setConsoleLevel(LogLevel least) { consoleLeast() = static_cast<int>(least); }
+void setQuiet(bool quiet) { consoleLeast() = quiet ? static_cast<int>(LogLevel::Error) + 1 : 0; }
 
 }  // namespace log
 
@@ -56,9 +64,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::count(LogLevel level, std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text == text;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level && l.text == text; }));
 }
 
 bool LogCapture::contains(std::string_view text) const {

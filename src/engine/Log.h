@@ -13,7 +13,9 @@ void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
-// Lines go to stderr unless quiet (tests and headless runs keep the console clean).
+// Lines of `least` and above go to stderr (headless runs show warnings and errors only).
+void setConsoleLevel(LogLevel least);
+// No line goes to stderr (tests keep the console clean); false shows every level again.
 void setQuiet(bool quiet);
 }  // namespace log
 

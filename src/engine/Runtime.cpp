@@ -487,6 +487,9 @@ void Runtime::frame(float unscaledDelta) {
     }
     // end of frame: destruction, then the scene load
     flush();
+    // what this frame changed in the saved progress is on the disk before the next frame:
+    // a game killed now loses nothing; a failure reaches the log and the player's notice
+    if (prefs_.changedSinceSave()) (void)prefs_.save();
 }
 
 void Runtime::runFrame(float unscaledDelta) {

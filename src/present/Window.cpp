@@ -98,7 +98,16 @@ public:
                             e.tfinger.y * static_cast<float>(h), finger(e.tfinger.fingerId, e.type == SDL_FINGERUP));
                     break;
                 }
+                // A phone ends a game in the background without a word: what is not on the
+                // disk when it leaves the screen is lost.
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_TERMINATING:
+                    (void)runtime_.prefs().save();
+                    break;
                 case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                        (void)runtime_.prefs().save();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !applied_.fullScreen) {
                         // A window resized by hand is the new windowed size.
                         engine::RenderSettings& rs = runtime_.renderSettings();

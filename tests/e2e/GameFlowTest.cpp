@@ -59,6 +59,7 @@ TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
     EXPECT_FALSE(active(*game, "Canvas/menu/Menuscreen"));
     EXPECT_FALSE(active(*game, "Canvas/Name"));
     ASSERT_TRUE(game->shutdown());
+    game.reset();
 
     // a second start of the app skips the name panel and keeps the booking
     state::resetStatics();

@@ -94,7 +94,8 @@ TEST_F(EnterUserNameTest, CommitsTheTypedNameAsItIsAndOpensTheMenu) {
         EXPECT_EQ(runtime.prefs().getInt(state::keys::User), 1);
         EXPECT_TRUE(active("menu"));
         EXPECT_FALSE(active("Name"));
-        EXPECT_TRUE(runtime.prefs().hasUnsavedChanges());  // saved with the next save
+        // on the disk by the end of the frame that committed it
+        EXPECT_EQ(engine::PreferenceStore(dir / "prefs.sqlite").getString(state::keys::Name), name);
     }
 }
 

@@ -196,10 +196,10 @@ TEST_P(MenuPurchaseTest, BuysTheShownTruckOnlyWhenTheBalanceCoversThePrice) {
     seconds(0.2f);
     EXPECT_FALSE(active("notenoughbar"));
 
-    // a purchase is saved at once; a refusal leaves the store file as it was
+    // a purchase is saved at once; a refusal changes nothing
     engine::PreferenceStore reopened(dir / "prefs.sqlite");
     EXPECT_EQ(reopened.getInt("Truck2"), c.bought ? 1 : 0);
-    EXPECT_EQ(reopened.getInt(state::keys::Coins), c.bought ? c.balanceAfter : 0);
+    EXPECT_EQ(reopened.getInt(state::keys::Coins), c.balanceAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, MenuPurchaseTest,

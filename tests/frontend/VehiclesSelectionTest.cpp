@@ -115,7 +115,7 @@ TEST_P(GaragePurchaseTest, BuysTheShownTruckForItsPrice) {
 
     engine::PreferenceStore saved(dir / "prefs.sqlite");
     EXPECT_EQ(saved.getInt("Car" + std::to_string(c.truck)), c.bought ? 1 : 0);
-    EXPECT_EQ(saved.getInt("Coins"), c.bought ? c.balance - price : 1000);
+    EXPECT_EQ(saved.getInt("Coins"), c.bought ? c.balance - price : c.balance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, GaragePurchaseTest,
