@@ -1,9 +1,13 @@
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "support/Child.h"
 #include "support/TestRuntime.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +68,27 @@ struct RawDb {
 };
 
 using Rows = std::vector<std::vector<std::string>>;
+using Mode = engine::PreferenceStore::Mode;
+
+// Changes the file with SQLite itself, as another tool would; "" or SQLite's complaint.
+std::string rawExec(const fs::path& f, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(f.c_str(), &db);
+    char* msg = nullptr;
+    std::string error;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) error = msg ? msg : "failed";
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    return error;
+}
+
+// A player's progress: a name and 5000 coins.
+void writeProgress(const fs::path& f) {
+    engine::PreferenceStore s(f);
+    s.setString("Name", "Ana");
+    s.setInt("Coins", 5000);
+    ASSERT_TRUE(s.save());
+}
 
 TEST_F(PreferenceStore, AbsentKeysReadAsZeroOrEmptyAndWritesShowBeforeSaving) {
     engine::PreferenceStore store(file());
@@ -116,6 +142,38 @@ TEST_F(PreferenceStore, SavedValuesComeBackWithTheirTypesAfterAReopen) {
     EXPECT_EQ((Rows{{"text", "007"}}), raw.rows("SELECT typeof(value), value FROM prefs WHERE key = 'Name'"));
     EXPECT_EQ((Rows{{"integer", "-2147483648"}}),
               raw.rows("SELECT typeof(value), value FROM prefs WHERE key = 'Min'"));
+    EXPECT_EQ((Rows{{std::to_string(engine::PreferenceStore::layoutVersion)}}),
+              raw.rows("PRAGMA user_version"));
+}
+
+TEST_F(PreferenceStore, AStoreFromBeforeTheLayoutVersionIsStampedAndKeepsItsValues) {
+    writeProgress(file());
+    ASSERT_EQ(rawExec(file(), "PRAGMA user_version = 0"), "");
+    {
+        engine::PreferenceStore store(file());
+        EXPECT_EQ(store.mode(), Mode::ReadWrite);
+        EXPECT_EQ(store.getInt("Coins"), 5000);
+    }
+    EXPECT_EQ((Rows{{"1"}}), RawDb(file()).rows("PRAGMA user_version"));
+}
+
+TEST_F(PreferenceStore, OnlyWritesThatChangeAValueAskForASave) {
+    engine::PreferenceStore store(file());
+    store.setInt("Level1", 1);
+    store.setString("Name", "Ana");
+    EXPECT_TRUE(store.changedSinceSave());
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(store.changedSinceSave());
+    // the results screen writes its level key every frame
+    store.setInt("Level1", 1);
+    store.setString("Name", "Ana");
+    EXPECT_FALSE(store.changedSinceSave());
+    EXPECT_FALSE(store.hasUnsavedChanges());
+    store.setInt("Level2", 0);
+    EXPECT_TRUE(store.changedSinceSave());
+    ASSERT_TRUE(store.save());
+    store.deleteKey("Level2");
+    EXPECT_TRUE(store.changedSinceSave());
 }
 
 TEST_F(PreferenceStore, DeletedAndRetypedKeysAreSavedToo) {
@@ -345,5 +403,328 @@ INSTANTIATE_TEST_SUITE_P(Ways, UnusableLocation,
                                                             return d / "locked" / "prefs.sqlite";
                                                         }}),
                          [](const auto& tp) { return std::string(tp.param.name); });
+
+// Values another SQLite tool wrote, in the kinds SQLite has.
+struct RawValueCase {
+    const char* sql;  // the value as an SQL literal
+    int asInt;
+    const char* asString;
+};
+
+class ARawValue : public PreferenceStore, public ::testing::WithParamInterface<RawValueCase> {};
+
+TEST_P(ARawValue, ReadsAsTheNumberItSpellsOrAsAbsent) {
+    writeProgress(file());
+    ASSERT_EQ(
+        rawExec(file(), std::string("UPDATE prefs SET value = ") + GetParam().sql + " WHERE key = 'Coins'"),
+        "");
+    engine::PreferenceStore store(file());
+    EXPECT_EQ(store.getInt("Coins"), GetParam().asInt);
+    EXPECT_EQ(store.getString("Coins"), GetParam().asString);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ARawValue,
+    ::testing::Values(RawValueCase{"'5000'", 5000, "5000"}, RawValueCase{"' 42 '", 42, " 42 "},
+                      RawValueCase{"'-7'", -7, "-7"}, RawValueCase{"'+8'", 8, "+8"},
+                      RawValueCase{"'007'", 7, "007"}, RawValueCase{"'99999999999'", INT_MAX, "99999999999"},
+                      RawValueCase{"'-99999999999999999999999'", INT_MIN, "-99999999999999999999999"},
+                      RawValueCase{"'abc'", 0, "abc"}, RawValueCase{"''", 0, ""},
+                      RawValueCase{"'5 000'", 0, "5 000"}, RawValueCase{"'+-5'", 0, "+-5"},
+                      RawValueCase{"'12abc'", 0, "12abc"}, RawValueCase{"1500.9", 1500, ""},
+                      RawValueCase{"-1500.9", -1500, ""}, RawValueCase{"1e300", INT_MAX, ""},
+                      RawValueCase{"-1e300", INT_MIN, ""}, RawValueCase{"9e999", INT_MAX, ""},
+                      RawValueCase{"-9e999", INT_MIN, ""}, RawValueCase{"9000000000", INT_MAX, ""},
+                      RawValueCase{"NULL", 0, ""}));
+
+TEST_F(PreferenceStore, AValueThatIsNoNumberIsReplacedOnlyWithALogLine) {
+    writeProgress(file());
+    ASSERT_EQ(rawExec(file(),
+                      "UPDATE prefs SET value = 'a lot' WHERE key = 'Coins';"
+                      "INSERT INTO prefs VALUES ('Gems', '70'), ('Title', 9)"),
+              "");
+    engine::PreferenceStore store(file());
+    store.setInt("Coins", 100);
+    store.setInt("Gems", 80);        // decimal text is a number: nothing is lost
+    store.setString("Name", "Bea");  // text over text
+    store.setString("Title", "Sir");
+    ASSERT_EQ(logs.lines().size(), 2u);
+    EXPECT_EQ(logs.lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_TRUE(logged("Preference Coins held 'a lot'")) << "the old value is in the log";
+    EXPECT_TRUE(logged("Preference Title held the number 9"));
+}
+
+// A value column declared TEXT makes SQLite store every number as text.
+TEST_F(PreferenceStore, ATableThatStoresNumbersAsTextKeepsTheProgress) {
+    ASSERT_EQ(rawExec(file(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"), "");
+    {
+        engine::PreferenceStore store(file());
+        store.setInt("Start", 1);
+        store.setInt("Coins", 5000);
+        ASSERT_TRUE(store.save());
+    }
+    EXPECT_EQ((Rows{{"text", "5000"}}),
+              RawDb(file()).rows("SELECT typeof(value), value FROM prefs WHERE key = 'Coins'"));
+    engine::PreferenceStore again(file());
+    EXPECT_EQ(again.getInt("Start"), 1) << "the first-run defaults are not written again";
+    EXPECT_EQ(again.getInt("Coins"), 5000);
+}
+
+// Another program holds the store locked, from another process, for `holdMs`.
+struct LockCase {
+    const char* name;
+    int holdMs;
+    Mode mode;
+    int coins;
+};
+
+class LockedStore : public PreferenceStore, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockedStore, IsWaitedForAndNeverSetAside) {
+    writeProgress(file());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file().c_str(), &db);
+        int rc = sqlite3_exec(db,
+                              "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                              "UPDATE prefs SET value = value WHERE key = 'Coins'",
+                              nullptr, nullptr, nullptr);
+        if (write(ready[1], &rc, sizeof rc) != static_cast<ssize_t>(sizeof rc)) _exit(1);
+        usleep(static_cast<useconds_t>(GetParam().holdMs) * 1000);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    int rc = -1;
+    ASSERT_EQ(read(ready[0], &rc, sizeof rc), static_cast<ssize_t>(sizeof rc));
+    ASSERT_EQ(rc, SQLITE_OK) << "the other program could not take the lock";
+    {
+        engine::PreferenceStore store(file());
+        EXPECT_EQ(store.mode(), GetParam().mode);
+        EXPECT_EQ(store.getInt("Coins"), GetParam().coins);
+        if (GetParam().mode == Mode::Unavailable) {
+            EXPECT_NE(store.notice(), "") << "the player is told that nothing is saved";
+            EXPECT_TRUE(logged("could not be opened (database is locked)"));
+            store.setInt("Coins", 1000);  // the first-run defaults of the fresh game it shows
+            EXPECT_FALSE(store.save());
+        }
+    }
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(filesStartingWith("prefs.sqlite.corrupt").empty());
+    engine::PreferenceStore after(file());
+    EXPECT_EQ(after.getInt("Coins"), 5000) << "the progress is where it was";
+    EXPECT_EQ(after.getString("Name"), "Ana");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LockedStore,
+                         ::testing::Values(LockCase{"ReleasedWhileWaiting", 800, Mode::ReadWrite, 5000},
+                                           LockCase{"HeldPastTheWait", 7000, Mode::Unavailable, 0}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+// A fault of the place, not of the file, opened by an unprivileged user.
+struct PlaceCase {
+    const char* name;
+    void (*spoil)(const fs::path& dir, const fs::path& file);
+    Mode mode;
+    int coins;
+};
+
+class StoreInAnAwkwardPlace : public PreferenceStore, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(StoreInAnAwkwardPlace, ShowsWhatItCanReadAndNeverSetsTheFileAside) {
+    writeProgress(file());
+    const auto size = fs::file_size(file());
+    GetParam().spoil(dir.path(), file());
+    auto seen = testing_support::inChild([&] {
+        if (!testing_support::dropPrivileges())
+            return std::string("skip=cannot become an unprivileged user\n");
+        engine::PreferenceStore store(file());
+        int coins = store.getInt("Coins");
+        store.setInt("Coins", 4000);
+        bool saved = store.save();
+        return "mode=" + std::to_string(static_cast<int>(store.mode())) + "\ncoins=" + std::to_string(coins) +
+               "\nnotice=" + store.notice() + "\nsaved=" + std::to_string(saved) + "\n";
+    });
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    if (seen.count("skip")) GTEST_SKIP() << seen["skip"];
+    EXPECT_EQ(seen["mode"], std::to_string(static_cast<int>(GetParam().mode)));
+    EXPECT_EQ(seen["coins"], std::to_string(GetParam().coins)) << "the saved progress is shown";
+    EXPECT_NE(seen["notice"], "") << "the player is told that nothing is saved";
+    EXPECT_EQ(seen["saved"], "0");
+    EXPECT_TRUE(filesStartingWith("prefs.sqlite.corrupt").empty());
+    EXPECT_EQ(fs::file_size(file()), size);
+    engine::PreferenceStore after(file());
+    EXPECT_EQ(after.getInt("Coins"), 5000);
+}
+
+void chownAll(const fs::path& dir, const fs::path& file) {
+    if (geteuid() != 0) return;
+    for (const fs::path& p : {dir, file})
+        if (chown(p.c_str(), testing_support::nobody, testing_support::nobody) != 0) ADD_FAILURE() << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoreInAnAwkwardPlace,
+                         ::testing::Values(PlaceCase{"ReadOnlyFolder",
+                                                     [](const fs::path& d, const fs::path& f) {
+                                                         chownAll(d, f);
+                                                         fs::permissions(d, fs::perms::owner_read |
+                                                                                fs::perms::owner_exec);
+                                                     },
+                                                     Mode::ReadOnly, 5000},
+                                           PlaceCase{"ReadOnlyFile",
+                                                     [](const fs::path& d, const fs::path& f) {
+                                                         chownAll(d, f);
+                                                         fs::permissions(f, fs::perms::owner_read);
+                                                     },
+                                                     Mode::ReadOnly, 5000},
+                                           PlaceCase{"NoPermissionAtAll",
+                                                     [](const fs::path& d, const fs::path& f) {
+                                                         chownAll(d, f);
+                                                         fs::permissions(f, fs::perms::none);
+                                                     },
+                                                     Mode::Unavailable, 0},
+                                           PlaceCase{"FolderWhereTheLogGoes",
+                                                     [](const fs::path& d, const fs::path& f) {
+                                                         chownAll(d, f);
+                                                         fs::create_directory(fs::path(f) += "-wal");
+                                                     },
+                                                     Mode::ReadOnly, 5000}),
+                         [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(PreferenceStore, AStoreFromANewerGameIsShownAndLeftAsItIs) {
+    writeProgress(file());
+    ASSERT_EQ(rawExec(file(), "PRAGMA user_version = 7"), "");
+    {
+        engine::PreferenceStore store(file());
+        EXPECT_EQ(store.mode(), Mode::ReadOnly);
+        EXPECT_EQ(store.getInt("Coins"), 5000);
+        EXPECT_NE(store.notice().find("newer"), std::string::npos) << store.notice();
+        EXPECT_TRUE(logged("layout version 7 is newer"));
+        store.setInt("Coins", 1);
+        EXPECT_FALSE(store.save());
+    }
+    RawDb raw(file());
+    EXPECT_EQ((Rows{{"7"}}), raw.rows("PRAGMA user_version"));
+    EXPECT_EQ((Rows{{"5000"}}), raw.rows("SELECT value FROM prefs WHERE key = 'Coins'"));
+}
+
+// A schema that refuses the game's writes, and what mends it.
+struct RefusingSchema {
+    const char* name;
+    const char* spoil;
+    const char* mend;
+};
+
+class SaveRefused : public PreferenceStore, public ::testing::WithParamInterface<RefusingSchema> {};
+
+TEST_P(SaveRefused, IsReportedOnceKeptInMemoryAndRetriedByTheNextSave) {
+    writeProgress(file());
+    ASSERT_EQ(rawExec(file(), GetParam().spoil), "");
+    engine::PreferenceStore store(file());
+    ASSERT_EQ(store.mode(), Mode::ReadWrite);
+    EXPECT_EQ(store.notice(), "");
+    store.setInt("Coins", 4000);
+    store.setInt("Upgrade0", 1);
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
+                            [](const engine::LogLine& l) { return l.level == engine::LogLevel::Error; }),
+              1)
+        << "one report, not one per attempt";
+    EXPECT_TRUE(logged("Saving preferences to " + file().string() + " failed"));
+    EXPECT_NE(store.notice(), "") << "the purchase is shown as not saved";
+    EXPECT_EQ(store.getInt("Coins"), 4000);
+    EXPECT_TRUE(store.hasUnsavedChanges());
+    EXPECT_EQ((Rows{{"5000"}}), RawDb(file()).rows("SELECT value FROM prefs WHERE key = 'Coins'"));
+
+    ASSERT_EQ(rawExec(file(), GetParam().mend), "");
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(store.notice(), "");
+    EXPECT_EQ((Rows{{"4000"}}), RawDb(file()).rows("SELECT value FROM prefs WHERE key = 'Coins'"));
+    EXPECT_EQ((Rows{{"1"}}), RawDb(file()).rows("SELECT value FROM prefs WHERE key = 'Upgrade0'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveRefused,
+    ::testing::Values(
+        RefusingSchema{
+            "ExtraNotNullColumn",
+            "CREATE TABLE p2(key TEXT PRIMARY KEY, value, extra NOT NULL);"
+            "INSERT INTO p2 SELECT key, value, 0 FROM prefs; DROP TABLE prefs; ALTER TABLE p2 RENAME TO "
+            "prefs",
+            "CREATE TABLE p3(key TEXT PRIMARY KEY, value); INSERT INTO p3 SELECT key, value FROM prefs;"
+            "DROP TABLE prefs; ALTER TABLE p3 RENAME TO prefs"},
+        RefusingSchema{"AbortingTrigger",
+                       "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+                       "DROP TRIGGER refuse"}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+// Fills what is left of the disk the folder lies on.
+void fillDisk(const fs::path& filler) {
+    std::FILE* f = std::fopen(filler.c_str(), "wb");
+    if (!f) return;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const std::string block(4096, 'z');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+    }
+    while (std::fputc('z', f) != EOF) {
+    }
+    std::fclose(f);
+}
+
+TEST_F(PreferenceStore, AFullDiskNeitherLosesNorHidesTheProgress) {
+    auto seen = testing_support::inChild([&]() -> std::string {
+        // a small disk of its own, seen only by this child
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("skip=no mount namespace here: ") + std::strerror(errno) + "\n";
+        fs::path disk = dir / "disk";
+        fs::create_directories(disk);
+        if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+            return std::string("skip=no small disk can be mounted here: ") + std::strerror(errno) + "\n";
+        const fs::path f = disk / "prefs.sqlite", filler = disk / "filler";
+        writeProgress(f);
+        std::ostringstream out;
+        fillDisk(filler);
+        {
+            engine::PreferenceStore atStart(f);
+            out << "startMode=" << static_cast<int>(atStart.mode())
+                << "\nstartCoins=" << atStart.getInt("Coins") << "\nstartNotice=" << !atStart.notice().empty()
+                << "\n";
+        }
+        fs::remove(filler);
+        {
+            engine::PreferenceStore store(f);
+            out << "mode=" << static_cast<int>(store.mode()) << "\n";
+            fillDisk(filler);
+            store.setString("Big", std::string(96 * 1024, 'b'));  // more than the log file holds
+            store.setInt("Coins", 4000);
+            out << "fullSave=" << store.save() << "\nfullNotice=" << !store.notice().empty() << "\n";
+            fs::remove(filler);
+            out << "roomSave=" << store.save() << "\nroomNotice=" << !store.notice().empty() << "\n";
+        }
+        engine::PreferenceStore again(f);
+        out << "finalCoins=" << again.getInt("Coins")
+            << "\nasides=" << filesStartingWith("disk/prefs.sqlite.corrupt").size() << "\n";
+        umount(disk.c_str());
+        return out.str();
+    });
+    if (seen.count("skip")) GTEST_SKIP() << seen["skip"];
+    // full at the start: the progress is shown, read-only
+    EXPECT_EQ(seen["startMode"], std::to_string(static_cast<int>(Mode::ReadOnly)));
+    EXPECT_EQ(seen["startCoins"], "5000");
+    EXPECT_EQ(seen["startNotice"], "1");
+    // full during play: reported, kept, saved once there is room again
+    EXPECT_EQ(seen["mode"], std::to_string(static_cast<int>(Mode::ReadWrite)));
+    EXPECT_EQ(seen["fullSave"], "0");
+    EXPECT_EQ(seen["fullNotice"], "1");
+    EXPECT_EQ(seen["roomSave"], "1");
+    EXPECT_EQ(seen["roomNotice"], "0");
+    EXPECT_EQ(seen["finalCoins"], "4000");
+}
 
 }  // namespace
