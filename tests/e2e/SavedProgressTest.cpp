@@ -73,6 +73,12 @@ TEST_F(SavedProgress, AVideoRewardIsOnTheDiskAtTheEndOfTheFrameThatPaidIt) {
     ASSERT_EQ(script(*game, "frames 2\ntype Ada\nclick GetInput\nframes 1\nclick rewardVideo\n"), "");
     expectOnDiskByTheEndOfTheFrame(*game, "Coins", 20.0f);
     EXPECT_EQ(game->runtime().prefs().getInt("Coins"), 1100);
+
+    // a menu left alone writes nothing
+    Disk disk(dir / "prefs.sqlite");
+    const int commits = disk.commits();
+    ASSERT_EQ(script(*game, "frames 300\n"), "");
+    EXPECT_EQ(disk.commits(), commits);
 }
 
 }  // namespace
