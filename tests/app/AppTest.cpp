@@ -174,7 +174,7 @@ class RunningGame : public AppTest, public ::testing::WithParamInterface<int> {}
 
 TEST_P(RunningGame, StopsThroughItsSaveOnASignal) {
     const fs::path data = dir / "data", script = dir / "play.txt", err = dir / "stderr.txt";
-    std::ofstream(script) << "frames 5\ntype Ana\nclick GetInput\nframes 100000000\n";
+    std::ofstream(script) << "frames 5\ntype Ana\nclick GetInput\nframes 5000000\n";
     pid_t game = fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
