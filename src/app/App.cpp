@@ -104,7 +104,7 @@ std::unique_ptr<engine::Runtime> App::runtimeOnDataDir() {
         return rt;
     }
     if (!lockDataDir()) return std::make_unique<engine::Runtime>();
-    return std::make_unique<engine::Runtime>(dataDir_ / "prefs.sqlite");
+    return std::make_unique<engine::Runtime>(storeFile());
 }
 
 App::App(const AppOptions& options) : options_(options) {

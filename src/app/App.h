@@ -25,6 +25,10 @@ public:
     const std::string& startError() const { return startError_; }
     // The folder of the saved progress, "" when there is none.
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Where the progress is kept, or would be if the folder could be used; "" without one.
+    std::filesystem::path storeFile() const {
+        return dataDir_.empty() ? dataDir_ : dataDir_ / "prefs.sqlite";
+    }
 
     // Runs `frames` headless frames of 1/60 s (or until the game quits or a stop signal
     // arrives).

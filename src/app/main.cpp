@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     }
     // what this session changed is lost: the run fails, with a word on the console
     if (!game.shutdown()) {
-        const std::filesystem::path& file = game.runtime().prefs().file();
-        std::cerr << "Progress could not be saved" << (file.empty() ? std::string() : " to " + file.string()) << "\n";
+        const std::filesystem::path file = game.storeFile();
+        std::cerr << "Progress could not be saved" << (file.empty() ? std::string() : " to " + file.string())
+                  << "\n";
         if (status == 0) status = 1;
     }
     // stopped by a signal: saved and closed as on quitting, but the caller learns why

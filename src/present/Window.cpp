@@ -105,7 +105,8 @@ public:
                     (void)runtime_.prefs().save();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                         e.window.event == SDL_WINDOWEVENT_HIDDEN)
                         (void)runtime_.prefs().save();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !applied_.fullScreen) {

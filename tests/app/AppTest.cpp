@@ -226,7 +226,9 @@ TEST_F(AppTest, AHeadlessRunReportsWarningsAndErrorsButNotInfo) {
     std::ofstream(dir / "plain").put('x');
     std::string command = std::string(DUSTLINE_BINARY) + " --headless --frames 30 --assets " +
                           DUSTLINE_ASSETS + " --data-dir " + (dir / "plain").string() + " 2>" + err.string();
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "what the session changed is lost";
     std::stringstream errors;
     errors << std::ifstream(err).rdbuf();
     EXPECT_NE(errors.str().find("[error] Progress will not be saved: the data folder"), std::string::npos)

@@ -1,5 +1,8 @@
 #include <sqlite3.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
 
 namespace e2e {
@@ -50,6 +53,14 @@ protected:
 };
 
 TEST_F(SavedProgress, ARaceResultIsOnTheDiskAtTheEndOfTheFrameThatBookedIt) {
+    // opponents slow enough for the computer-driven player to win the first level
+    const std::filesystem::path assets = dir / "assets", track = assets / "tracks" / "level1.json";
+    std::filesystem::copy(options.assetsDir, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(track));
+    for (auto& opponent : level["opponents"]) opponent["skill"] = 0.3;
+    std::ofstream(track) << level.dump(1);
+    options.assetsDir = assets;
+
     auto game = start();
     engine::Runtime& rt = game->runtime();
     ASSERT_EQ(script(*game, "frames 2\ntype Ada\nclick GetInput\nframes 1\n"), "");
