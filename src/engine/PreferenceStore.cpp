@@ -23,7 +23,6 @@ constexpr int saveRetryMs = 1000;
 const char* const readOnlyNotice = "Saved progress is read-only: nothing from this session will be saved";
 const char* const unavailableNotice =
     "Saved progress could not be opened: nothing from this session will be saved";
-const char* const saveFailedNotice = "Progress not saved: the game will try again";
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
     char* msg = nullptr;
@@ -135,7 +134,10 @@ void PreferenceStore::open() {
         return;
     }
     if (outcome.damaged()) {
-        if (moveAside(outcome.reason) && load(Access::ReadWrite, outcome)) return;
+        if (moveAside(outcome.reason) && load(Access::ReadWrite, outcome)) {
+            notice_ = "Saved progress was damaged and is kept aside: a new game starts";
+            return;
+        }
     } else {
         const Outcome first = outcome;
         int primary = first.code & 0xff;
@@ -283,6 +285,11 @@ bool PreferenceStore::moveAside(const std::string& reason) {
     return true;
 }
 
+const std::string& PreferenceStore::notice() const {
+    static const std::string saveFailed = "Progress not saved: the game will try again";
+    return saveFailing_ ? saveFailed : notice_;
+}
+
 void PreferenceStore::runWithoutSaving(const std::string& notice) {
     close();
     mode_ = Mode::Unavailable;
@@ -378,12 +385,10 @@ bool PreferenceStore::save() {
             log::error("Saving preferences to " + file_.string() + " failed (" + err +
                        "); the changes are kept and the next save tries again");
         saveFailing_ = true;
-        notice_ = saveFailedNotice;
         return false;
     }
     if (saveFailing_) log::info("Preferences saved again to " + file_.string());
     saveFailing_ = false;
-    notice_.clear();
     dirty_.clear();
     deleted_.clear();
     return true;

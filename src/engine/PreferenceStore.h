@@ -61,7 +61,7 @@ public:
 
     Mode mode() const { return mode_; }
     // One line for the player while progress is not being saved; "" while all is well.
-    const std::string& notice() const { return notice_; }
+    const std::string& notice() const;
 
     const std::map<std::string, PrefValue>& all() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
@@ -85,7 +85,7 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     Mode mode_ = Mode::Memory;
-    std::string notice_;
+    std::string notice_;  // what the opening found; a failing save speaks over it
     bool saveFailing_ = false;
     bool changed_ = false;
     std::map<std::string, PrefValue> values_;

@@ -337,8 +337,10 @@ TEST_P(CorruptStore, IsMovedAsideWithALogLineAndTheGameStartsFresh) {
         EXPECT_TRUE(logged(mainAside->string())) << "the log names the new file";
         EXPECT_TRUE(logged("is unreadable (")) << "and says why";
         EXPECT_EQ(logs.lines().at(0).level, engine::LogLevel::Error);
+        EXPECT_NE(store.notice(), "") << "the player is told why the game starts afresh";
         store.setInt("Coins", 7);
         EXPECT_TRUE(store.save());
+        EXPECT_NE(store.notice(), "") << "for the whole run";
     }
     engine::PreferenceStore again(file());
     EXPECT_EQ(again.getInt("Coins"), 7);
