@@ -11,8 +11,8 @@
 namespace race {
 
 const engine::ComponentType& NosBoost::componentType() {
-    static const auto t =
-        engine::makeType<NosBoost>("NosBoost", {{"NosPress", &NosBoost::NosPress}, {"NosUp", &NosBoost::NosUp}});
+    static const auto t = engine::makeType<NosBoost>(
+        "NosBoost", {{"NosPress", &NosBoost::NosPress}, {"NosUp", &NosBoost::NosUp}});
     return t;
 }
 
@@ -24,18 +24,19 @@ void NosBoost::onStart() { NosValue = 1.0f; }
 void NosBoost::onUpdate() {
     if (NosFill) NosFill->fillAmount = NosValue;
 
+    const float dt = runtime().time().delta;
     bool boosting = false;
     if (press) {
         // An empty meter with the button still held leaves the effects as they were.
         if (NosValue > threshold) {
             boosting = true;
-            NosValue -= drain;
+            NosValue -= drain * dt;
             if (MotionEffect) MotionEffect->setEnabled(true);
             if (Nosparticle) Nosparticle->play();
         }
     } else {
         // The meter only creeps back to the threshold; beyond that only a pickup fills it.
-        if (NosValue < threshold) NosValue += creep;
+        if (NosValue < threshold) NosValue += creep * dt;
         if (MotionEffect) MotionEffect->setEnabled(false);
         if (Nosparticle) Nosparticle->stop();
     }

@@ -29,9 +29,10 @@ public:
     engine::Ref<engine::MotionBlur> MotionEffect;
     bool press = false;
 
-    // Meter amounts per frame, not per second: the nitro lasts a fixed number of frames.
-    static constexpr float drain = 0.015f;
-    static constexpr float creep = 0.001f;
+    // Meter amounts per second of game time, so a full meter lasts 1.1 s (67 frames at
+    // 60 fps) whatever the frame rate.
+    static constexpr float drain = 0.9f;
+    static constexpr float creep = 0.06f;
     static constexpr float threshold = 0.01f;
 
     void NosPress();

@@ -3,12 +3,13 @@
 #include "engine/Collider.h"
 #include "engine/SceneObject.h"
 #include "state/Tags.h"
+#include "vehicle/VehicleController.h"
 
 namespace race {
 
 const engine::ComponentType& RespawnCheckPoints::componentType() {
-    static const auto t =
-        engine::makeType<RespawnCheckPoints>("RespawnCheckPoints", {{"Respawn", &RespawnCheckPoints::Respawn}});
+    static const auto t = engine::makeType<RespawnCheckPoints>("RespawnCheckPoints",
+                                                               {{"Respawn", &RespawnCheckPoints::Respawn}});
     return t;
 }
 
@@ -25,8 +26,13 @@ void RespawnCheckPoints::onTriggerEnter(engine::BoxCollider& other) {
     rot = other.object().rotation();
 }
 
-// Only place and orientation: the truck keeps whatever speed it had.
+// The truck stands still at the checkpoint: a reset never carries the speed or spin it
+// had (sliding on backwards at the old speed), and the follow camera starts behind it.
 void RespawnCheckPoints::Respawn() {
+    if (auto* drive = get<vehicle::VehicleController>()) {
+        drive->teleport(Ob, rot, false);
+        return;
+    }
     object().setPosition(Ob);
     object().setRotation(rot);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "vehicle/VehicleController.h"
 
 namespace vehicle {
 
@@ -28,7 +29,13 @@ void RaceCamera::onStart() { follow(0.0f, true); }
 
 void RaceCamera::onAfterUpdate() {
     bool newTarget = target && target->handle() != followed_;
-    follow(runtime().time().delta, !placed_ || newTarget);
+    // a truck put back on the road is seen from behind at once, not swung round to
+    bool jumped = false;
+    if (auto* drive = target ? target->get<VehicleController>() : nullptr) {
+        jumped = drive->teleports() != teleportsSeen_;
+        teleportsSeen_ = drive->teleports();
+    }
+    follow(runtime().time().delta, !placed_ || newTarget || jumped);
 }
 
 engine::Vec3 RaceCamera::viewPlace(engine::Vec3 position, engine::Vec3 heading) const {

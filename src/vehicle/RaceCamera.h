@@ -38,6 +38,7 @@ private:
     bool placed_ = false;
     engine::Vec3 heading_{0.0f, 0.0f, 1.0f};
     engine::Handle followed_;
+    int teleportsSeen_ = 0;
 };
 
 }  // namespace vehicle

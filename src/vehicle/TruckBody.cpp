@@ -170,4 +170,36 @@ int TruckBody::wheelsOnGround() const {
 
 void TruckBody::push(engine::Vec3 force) { parts_->body->applyCentralForce(toBt(force)); }
 
+engine::Vec3 TruckBody::barrierContact() const {
+    btVector3 sum(0, 0, 0);
+    const btRigidBody* self = parts_->body.get();
+    btDispatcher* d = world_->getDispatcher();
+    for (int i = 0; i < d->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a != self && b != self) continue;
+        const btCollisionObject* other = a == self ? b : a;
+        if (!other->getBroadphaseHandle() ||
+            other->getBroadphaseHandle()->m_collisionFilterGroup != group::barrier)
+            continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() > 0.02f) continue;
+            // the normal points from body1 to body0
+            sum += a == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+        }
+    }
+    engine::Vec3 n = toVec(sum);
+    n.y = 0.0f;
+    float len = glm::length(n);
+    return len > 1e-4f ? n / len : engine::Vec3(0.0f);
+}
+
+engine::Vec3 TruckBody::wheelContact(int wheel) const {
+    const btWheelInfo& w = parts_->vehicle->getWheelInfo(wheel);
+    return toVec(w.m_raycastInfo.m_isInContact ? w.m_raycastInfo.m_contactPointWS
+                                               : w.m_raycastInfo.m_hardPointWS);
+}
+
 }  // namespace vehicle

@@ -63,6 +63,11 @@ public:
     float mass() const { return mass_; }
     // Applies a force at the centre of mass for the next step (drag).
     void push(engine::Vec3 force);
+    // The horizontal direction from a barrier the chassis touches into the truck, or zero
+    // when it touches none.
+    engine::Vec3 barrierContact() const;
+    // Where each wheel touches the ground (its rest place when it is in the air).
+    engine::Vec3 wheelContact(int wheel) const;
 
 private:
     struct Parts;

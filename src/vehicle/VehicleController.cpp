@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "vehicle/PhysicsWorld.h"
+#include "vehicle/Terrain.h"
 #include "vehicle/TruckBody.h"
 #include "vehicle/TruckCatalog.h"
 
@@ -16,8 +17,12 @@ namespace {
 constexpr float reverseBelow = 1.5f;   // m/s: the brake pedal drives backwards below this
 constexpr float dragPerSpeed2 = 0.9f;  // N per (m/s)^2
 constexpr float rollingResistance = 0.015f;
-constexpr float engineBraking = 0.01f;  // share of the brake force while coasting
-constexpr float steerRate = 2.5f;       // radians per second at the wheels
+constexpr float engineBraking = 0.01f;   // share of the brake force while coasting
+constexpr float steerRate = 2.5f;        // radians per second at the wheels
+constexpr float sandResistance = 0.09f;  // share of the weight, all wheels on sand
+constexpr float sandGrip = 0.8f;
+constexpr float wallScrub = 0.12f;         // share of the weight while touching a barrier at all
+constexpr float wallScrubPerAngle = 1.2f;  // and more by the sine of the angle of the hit
 
 // Full engine force up to 85 % of the limit, then down to none at the limit.
 float taper(float ratio) { return std::clamp((1.0f - ratio) / 0.15f, 0.0f, 1.0f); }
@@ -98,6 +103,7 @@ void VehicleController::writeObject() {
 }
 
 void VehicleController::teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity) {
+    ++teleports_;
     if (!body_) {
         object().setPosition(position);
         object().setRotation(rotation);
@@ -116,6 +122,7 @@ void VehicleController::prePhysics(float dt) {
     if (!body_) return;
     // game code moved the truck (a respawn): the body goes there, keeping its velocity
     if (object().local.position != writtenPosition_ || object().local.rotation != writtenRotation_) {
+        ++teleports_;
         body_->teleport(settled(object().position()), object().rotation(), true);
         writeObject();
     }
@@ -146,8 +153,9 @@ void VehicleController::drive(float dt) {
     float top = topSpeed * (boost ? boostTopSpeed : 1.0f);
     float force = engineForce * (boost ? boostForce : 1.0f);
 
+    sand_ = sandShare();
     WheelCommand c;
-    c.frictionSlip = 1.2f * grip;
+    c.frictionSlip = 1.2f * grip * (1.0f - (1.0f - sandGrip) * sand_);
     if (b > 0.0f && v > reverseBelow) {
         c.brakeImpulse = 0.25f * brakeForce * b * dt;
     } else if (b > 0.0f && g == 0.0f) {
@@ -172,9 +180,29 @@ void VehicleController::drive(float dt) {
     vel.y = 0.0f;
     float s = glm::length(vel);
     if (s > 0.3f) {
-        float resist = dragPerSpeed2 * s * s + rollingResistance * body_->mass() * 9.81f;
+        float weight = body_->mass() * 9.81f;
+        float resist = dragPerSpeed2 * s * s + (rollingResistance + sandResistance * sand_) * weight;
+        // Scraping a barrier scrubs speed by the angle of the hit and for as long as the
+        // truck stays on it, so riding the wall is always slower than driving the line.
+        engine::Vec3 wall = body_->barrierContact();
+        if (glm::length(wall) > 0.5f) {
+            float into = std::fabs(glm::dot(vel / s, wall));
+            resist += (wallScrub + wallScrubPerAngle * into) * weight;
+        }
         body_->push(-vel / s * resist);
     }
+}
+
+float VehicleController::sandShare() const {
+    PhysicsWorld* w = world_.get();
+    const Terrain* terrain = w ? w->ground().terrain : nullptr;
+    if (!terrain || !body_) return 0.0f;
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        engine::Vec3 p = body_->wheelContact(i);
+        if (terrain->surface(p.x, p.z) == Surface::sand) ++n;
+    }
+    return static_cast<float>(n) / 4.0f;
 }
 
 }  // namespace vehicle

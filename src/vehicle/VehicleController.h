@@ -50,7 +50,7 @@ public:
     float reverseSpeed = 8.0f;    // m/s
     float grip = 1.0f;            // scales tyre friction
     float maxSteer = 32.0f;       // degrees at the front wheels when slow
-    float boostForce = 1.7f;      // engine force factor while boosting
+    float boostForce = 2.6f;      // engine force factor while boosting
     float boostTopSpeed = 1.3f;   // top speed factor while boosting
 
     void applyTruck(const TruckData& truck);
@@ -63,6 +63,8 @@ public:
     // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)
     // does the same, keeping the velocity.
     void teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity);
+    // How many times the truck was put somewhere else; a follow camera jumps along.
+    int teleports() const { return teleports_; }
     RouteFollower& autopilotFollower() { return autopilot_; }
 
     void eachRef(const engine::RefVisitor& visit) override;
@@ -85,6 +87,7 @@ private:
     void drive(float dt);
     void writeObject();
     engine::Vec3 settled(engine::Vec3 position) const;
+    float sandShare() const;  // of the wheels, 0..1
 
     // Bullet state belongs to one component: a copy starts without it.
     struct OwnBody {
@@ -105,6 +108,8 @@ private:
     engine::Quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float steerAngle_ = 0.0f;  // radians, follows the steer input at a finite rate
     bool drivenByRoute_ = false;
+    int teleports_ = 0;
+    float sand_ = 0.0f;
 };
 
 }  // namespace vehicle

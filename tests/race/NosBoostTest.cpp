@@ -1,8 +1,7 @@
-#include "race/NosBoost.h"
-
 #include "TrackFixture.h"
 #include "engine/Render.h"
 #include "engine/Ui.h"
+#include "race/NosBoost.h"
 #include "vehicle/TouchPedal.h"
 #include "vehicle/VehicleController.h"
 
@@ -78,6 +77,27 @@ TEST_F(NosBoostTest, AFullMeterBoostsForSixtySevenFramesThenTheButtonGoesDark) {
     // still held on an empty meter: the effects stay as they were, the truck stops boosting
     EXPECT_TRUE(boosting());
     EXPECT_FALSE(player->boost);
+}
+
+TEST_F(NosBoostTest, AFullMeterLastsTheSameGameTimeAtThirtyAndAtSixtyFramesPerSecond) {
+    auto boostSeconds = [&](float dt) {
+        state::NosBoost::NosValue = 1.0f;  // a pickup
+        frames(1, dt);
+        button->press();
+        float boosted = 0.0f;
+        for (int i = 0; i < 200; ++i) {
+            float before = meter();
+            frames(1, dt);
+            if (meter() < before) boosted += dt;
+        }
+        button->release();
+        frames(1, dt);
+        return boosted;
+    };
+    float at60 = boostSeconds(1.0f / 60.0f);
+    float at30 = boostSeconds(1.0f / 30.0f);
+    EXPECT_NEAR(at60, 1.1f, 1.5f / 60.0f);
+    EXPECT_NEAR(at30, at60, 1.0f / 30.0f);
 }
 
 TEST_F(NosBoostTest, ReleasedTheMeterCreepsBackToTheThresholdAndNoFurther) {

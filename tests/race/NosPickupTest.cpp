@@ -1,11 +1,10 @@
-#include "race/NosPickup.h"
-
 #include "TrackFixture.h"
 #include "engine/Audio.h"
 #include "engine/Render.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
 #include "race/NosBoost.h"
+#include "race/NosPickup.h"
 
 namespace race_track_tests {
 namespace {
@@ -133,10 +132,11 @@ TEST_F(NosPickupTest, TakenWhileBoostingItRefillsAtOnceAndTheBoostGoesOn) {
     while (available() && frame++ < 5) frames(1);
     ASSERT_FALSE(available());
     // the pickup lands before the nitro's update of the same frame drains it once
-    EXPECT_FLOAT_EQ(meter(), 1.0f - race::NosBoost::drain);
+    const float perFrame = race::NosBoost::drain * testing_support::kFrame;
+    EXPECT_NEAR(meter(), 1.0f - perFrame, 1e-5f);
     frames(30);
     EXPECT_TRUE(blur->enabled());
-    EXPECT_NEAR(meter(), 1.0f - 31 * race::NosBoost::drain, 1e-4f);
+    EXPECT_NEAR(meter(), 1.0f - 31 * perFrame, 1e-4f);
 }
 
 TEST_F(NosPickupTest, TheDelayedOperationsAreCallableByName) {

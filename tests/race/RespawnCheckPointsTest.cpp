@@ -1,5 +1,3 @@
-#include "race/RespawnCheckPoints.h"
-
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -7,6 +5,10 @@
 
 #include "TrackFixture.h"
 #include "engine/Ui.h"
+#include "race/RespawnCheckPoints.h"
+#include "vehicle/PhysicsWorld.h"
+#include "vehicle/RaceCamera.h"
+#include "vehicle/VehicleController.h"
 
 namespace race_track_tests {
 namespace {
@@ -51,9 +53,9 @@ TEST_F(RespawnTest, ResetBeforeAnyCheckpointReturnsTheTruckToItsStart) {
 }
 
 TEST_F(RespawnTest, ResetPutsTheTruckOnTheLastCheckpointFacingAlongIt) {
-    driveTo(*car, Vec3(2, 0, 101));  // through A, off its centre
+    driveTo(*car, Vec3(2, 0, 101));   // through A, off its centre
     driveTo(*car, Vec3(-3, 0, 198));  // then B
-    driveTo(*car, Vec3(0, 0, 300));  // a volume that is no checkpoint changes nothing
+    driveTo(*car, Vec3(0, 0, 300));   // a volume that is no checkpoint changes nothing
     car->setRotation(engine::yawRotation(90.0f));
 
     resetButton->click();
@@ -84,6 +86,57 @@ TEST_F(RespawnTest, StayingInsideACheckpointKeepsItsPlaceNotTheTrucks) {
 
     EXPECT_THAT(car->position(), NearVec(a->position()));
     EXPECT_THAT(car->rotation(), SameTurn(a->rotation()));
+}
+
+// A real truck on the physics world, followed by the race camera.
+class RespawnDrivingTest : public TrackTest {
+protected:
+    void SetUp() override {
+        startScene([this](engine::Scene& s) {
+            s.create("Physics").add<vehicle::PhysicsWorld>();
+            checkpoint = &volume(s, "CheckPoint", Vec3(0, 0, 40), 0.0f, Vec3(14, 6, 3));
+            auto& o = s.create("Truck");
+            o.tag = "Player";
+            drive = &o.add<vehicle::VehicleController>();
+            respawn = &o.add<race::RespawnCheckPoints>();
+            camera = &s.create("Camera").add<vehicle::RaceCamera>();
+            camera->target = &o;
+        });
+    }
+
+    engine::SceneObject* checkpoint = nullptr;
+    vehicle::VehicleController* drive = nullptr;
+    race::RespawnCheckPoints* respawn = nullptr;
+    vehicle::RaceCamera* camera = nullptr;
+};
+
+TEST_F(RespawnDrivingTest, AResetLeavesTheTruckAtRestOnTheCheckpointFacingDownTheRoadWithTheCameraBehind) {
+    drive->gas = 1.0f;
+    seconds(6.0f);  // through the checkpoint and on at speed
+    drive->gas = 0.0f;
+    drive->steer = 1.0f;
+    seconds(0.5f);  // turning hard, so the truck spins
+    drive->steer = 0.0f;
+    ASSERT_GT(drive->object().position().z, 60.0f);
+    ASSERT_GT(glm::length(drive->velocity()), 10.0f);
+
+    respawn->Respawn();
+    frames(1);
+
+    Vec3 p = drive->object().position();
+    EXPECT_NEAR(p.x, 0.0f, 0.05f);
+    EXPECT_NEAR(p.z, 40.0f, 0.05f);
+    EXPECT_LT(glm::length(drive->velocity()), 0.3f);
+    Vec3 ahead = drive->object().forward();
+    EXPECT_GT(glm::dot(ahead, checkpoint->forward()), 0.999f) << "facing down the road";
+    // the camera is behind the truck at once, looking the same way
+    Vec3 toTruck = p - camera->object().position();
+    toTruck.y = 0.0f;
+    EXPECT_GT(glm::dot(glm::normalize(toTruck), ahead), 0.99f);
+
+    seconds(1.0f);
+    EXPECT_LT(glm::distance(drive->object().position(), p), 0.3f) << "it stays where it was put";
+    EXPECT_LT(glm::length(drive->velocity()), 0.3f);
 }
 
 }  // namespace

@@ -100,6 +100,25 @@ TEST_F(DrivingTest, BoostRaisesTheSpeedAboveTheTopSpeed) {
     EXPECT_LE(boosted.speed(), boosted.topSpeed * 1.01f);
 }
 
+// A full meter of nitro (1.1 s) fired on a straight at cruising speed.
+TEST_F(DrivingTest, ANitroOnAStraightGainsTimeOverTheSameRunWithout) {
+    emptyWorld();
+    auto& plain = truck("Plain", Vec3(0.0f));
+    auto& boosted = truck("Boosted", Vec3(40.0f, 0.0f, 0.0f));
+    plain.gas = boosted.gas = 1.0f;
+    const float goal = 500.0f;
+    float t = 0.0f, plainAt = 0.0f, boostedAt = 0.0f;
+    while ((plainAt == 0.0f || boostedAt == 0.0f) && t < 60.0f) {
+        boosted.boost = t >= 6.0f && t < 7.1f;
+        frames(1);
+        t += testing_support::kFrame;
+        if (plainAt == 0.0f && plain.object().position().z >= goal) plainAt = t;
+        if (boostedAt == 0.0f && boosted.object().position().z >= goal) boostedAt = t;
+    }
+    ASSERT_GT(plainAt, 0.0f);
+    EXPECT_GT(plainAt - boostedAt, 0.4f) << plainAt << " s against " << boostedAt << " s";
+}
+
 TEST_F(DrivingTest, BrakingStopsTheTruckWithinAShortDistance) {
     emptyWorld();
     auto& t = truck("Braker", Vec3(0.0f));
