@@ -9,6 +9,7 @@
 #include "state/CrossScene.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
+#include "vehicle/VehicleController.h"
 
 namespace frontend {
 
@@ -30,6 +31,9 @@ void VehicleSelected::onCreate() {
             runtime().copyOf(*truckTemplate, object().position(), object().rotation());
         Player = &truck;
         truck.name = runtime().prefs().getString(state::keys::Name);
+        // the speed upgrades bought in the garage for this truck
+        if (auto* drive = truck.get<vehicle::VehicleController>())
+            drive->applyUpgrade(runtime().prefs().getInt(state::keys::Upgrade(chosen)));
         wire(truck);
         return;
     }

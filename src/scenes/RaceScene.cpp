@@ -1,5 +1,7 @@
 #include "scenes/RaceScene.h"
 
+#include <random>
+
 #include "engine/Audio.h"
 #include "engine/Collider.h"
 #include "engine/Render.h"
@@ -19,6 +21,7 @@
 #include "scenes/TruckModel.h"
 #include "scenes/TruckWheels.h"
 #include "scenes/UiKit.h"
+#include "state/CrossScene.h"
 #include "state/Scenes.h"
 #include "state/Tags.h"
 #include "vehicle/AIDriver.h"
@@ -253,13 +256,19 @@ std::vector<engine::Ref<engine::SceneObject>> buildPlayerTemplates(engine::Scene
 
 void buildOpponents(engine::Scene& s, const GameAssets& assets, const TrackData& t,
                     const std::vector<vehicle::Pose>& grid) {
+    // every race draws its own dice unless a seed is set (a replay)
+    auto seed =
+        static_cast<std::uint32_t>(state::Race::seed != 0 ? state::Race::seed : std::random_device{}());
     for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
         const auto& opp = t.opponents[i];
         auto data = assets.trucks[static_cast<std::size_t>(opp.truck)];
         auto& truck = buildTruck(s, opp.name, opp.truck, data, nullptr);
         truck.local.position = grid[i].position;
         truck.local.rotation = grid[i].rotation;
-        truck.add<vehicle::AIDriver>().skill = opp.skill;
+        auto& driver = truck.add<vehicle::AIDriver>();
+        driver.skill = opp.skill;
+        driver.seed = seed * 31u + static_cast<std::uint32_t>(i) + 1u;
+        driver.catchUp = t.catchUp;
     }
 }
 

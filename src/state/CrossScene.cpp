@@ -16,6 +16,7 @@ void registerStatics(engine::Statics& s) {
     s.add("NosBoost.NosValue", [] { return NosBoost::NosValue; });
     s.add("VehiclesSelection.Counter", [] { return VehiclesSelection::Counter; });
     s.add("FinishLine.lapscounter", [] { return FinishLine::lapscounter; });
+    s.add("Race.seed", [] { return Race::seed; });
 }
 
 void resetStatics() {
@@ -28,6 +29,7 @@ void resetStatics() {
     GamePlay::countStart = 0.0f;
     LapCounter::finishcounter = 0;
     NosBoost::NosValue = 0.0f;
+    Race::seed = 0;
     VehiclesSelection::Counter = 0;
     FinishLine::lapscounter = 0;
 }

@@ -37,6 +37,12 @@ struct FinishLine {
     static inline int lapscounter = 0;
 };
 
+// The computer drivers' dice: a race with a given seed replays exactly; 0 draws a new
+// seed for every race.
+struct Race {
+    static inline int seed = 0;
+};
+
 // Lists every value under "Class.member" for the script runner's dump.
 void registerStatics(engine::Statics& statics);
 // Back to the values of a fresh start of the app (tests start every case from here).

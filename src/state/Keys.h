@@ -17,6 +17,8 @@ inline constexpr const char* RewardWacthed = "RewardWacthed";
 inline constexpr const char* RewardAdCallDB = "RewardAdCallDB";
 inline constexpr const char* LastReward = "LastReward";
 inline constexpr const char* LastRewardTime = "LastRewardTime";
+// How hard the computer drivers race: "easy", "normal" (also when unset) or "hard".
+inline constexpr const char* Difficulty = "Difficulty";
 
 inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 

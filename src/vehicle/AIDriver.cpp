@@ -1,7 +1,14 @@
 #include "vehicle/AIDriver.h"
 
+#include <algorithm>
+
+#include "engine/Runtime.h"
 #include "engine/SceneObject.h"
+#include "state/Keys.h"
+#include "state/Tags.h"
+#include "vehicle/PhysicsWorld.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/WaypointRoute.h"
 
 namespace vehicle {
 
@@ -10,8 +17,37 @@ const engine::ComponentType& AIDriver::componentType() {
     return t;
 }
 
+AIDriver::Difficulty AIDriver::difficultyOf(const std::string& setting) {
+    if (setting == "easy") return {0.8f, 0.95f};
+    if (setting == "hard") return {1.15f, 1.03f};
+    return {};
+}
+
+void AIDriver::onStart() {
+    difficulty_ = difficultyOf(runtime().prefs().getString(state::keys::Difficulty));
+    if (engine::SceneObject* p = runtime().findWithTag(state::tags::player))
+        player_ = p->get<VehicleController>();
+}
+
+// Behind the player's truck by 100 m or more: the most catch-up; as far ahead: the least.
+float AIDriver::paceFor(const VehicleController& controller) const {
+    const VehicleController* player = player_.get();
+    PhysicsWorld* world = controller.world();
+    WaypointRoute* route = world ? world->route() : nullptr;
+    if (catchUp <= 0.0f || !player || !player->object().activeInHierarchy() || !route || route->size() < 3)
+        return 1.0f;
+    int n = route->size();
+    int gap = route->nearest(player->object().position()) - route->nearest(controller.object().position());
+    gap = ((gap % n) + n + n / 2) % n - n / 2;  // waypoints the player is ahead, -n/2..n/2
+    float metres = static_cast<float>(gap) * glm::length(route->at(1) - route->at(0));
+    return 1.0f + catchUp * std::clamp(metres / 100.0f, -1.0f, 1.0f);
+}
+
 void AIDriver::drive(VehicleController& controller, float dt) {
-    controller.followRoute(follower_, skill, waypointPassRadius, dt);
+    follower_.racer = true;
+    follower_.seed = seed;
+    follower_.pace = paceFor(controller) * difficulty_.pace;
+    controller.followRoute(follower_, skill * difficulty_.skill, waypointPassRadius, dt);
 }
 
 // Picks the route up from where the truck is now, which may be far from where it was.

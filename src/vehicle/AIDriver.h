@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "vehicle/RouteFollower.h"
 
 namespace vehicle {
@@ -14,17 +18,33 @@ public:
     static const engine::ComponentType& componentType();
 
     float waypointPassRadius = 8.0f;  // metres: a waypoint counts as reached inside it
-    float skill = 1.0f;               // share of the truck's top speed it dares
+    float skill = 1.0f;               // how close to the limit it drives (the track file's)
+    std::uint32_t seed = 1;           // its mistakes; the same seed drives the same race
+    // Most it speeds up when far behind the player's truck, or eases off when far ahead.
+    float catchUp = 0.0f;
+
+    // The difficulty setting's effect on every computer driver: its skill, and the share
+    // of its truck's speed it goes at.
+    struct Difficulty {
+        float skill = 1.0f;
+        float pace = 1.0f;
+    };
+    static Difficulty difficultyOf(const std::string& setting);
 
     // One physics step of driving; called by the truck's controller while both are enabled.
     void drive(VehicleController& controller, float dt);
     RouteFollower& follower() { return follower_; }
 
+    void onStart() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
+    float paceFor(const VehicleController& controller) const;
+
     RouteFollower follower_;
+    Difficulty difficulty_;
+    engine::Ref<VehicleController> player_;
 };
 
 }  // namespace vehicle

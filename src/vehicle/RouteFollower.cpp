@@ -51,13 +51,14 @@ void RouteFollower::passWaypoints(const TruckView& truck, const WaypointRoute& r
         ++passed_;
         target_ = route.wrap(target_ + 1);
         sinceProgress_ = 0.0f;
+        onWaypoint(route);
         if (onPassed) onPassed(lastPassed_);
     }
 }
 
 engine::Vec3 RouteFollower::aimPoint(const TruckView& truck, const WaypointRoute& route, float ahead) const {
-    engine::Vec3 a = route.at(target_ - 1);
-    engine::Vec3 b = route.at(target_);
+    engine::Vec3 a = route.lineAt(target_ - 1);
+    engine::Vec3 b = route.lineAt(target_);
     engine::Vec3 ab = flat(b - a);
     float len2 = glm::dot(ab, ab);
     float t = len2 > 1e-6f ? std::clamp(glm::dot(flat(truck.position - a), ab) / len2, 0.0f, 1.0f) : 1.0f;
@@ -65,7 +66,7 @@ engine::Vec3 RouteFollower::aimPoint(const TruckView& truck, const WaypointRoute
     int next = target_;
     float left = ahead;
     for (int guard = 0; guard <= route.size(); ++guard) {
-        engine::Vec3 p = route.at(next);
+        engine::Vec3 p = route.lineAt(next);
         float d = glm::length(flat(p - cur));
         if (d >= left) return cur + (p - cur) * (left / d);
         left -= d;
@@ -76,22 +77,47 @@ engine::Vec3 RouteFollower::aimPoint(const TruckView& truck, const WaypointRoute
 }
 
 float RouteFollower::safeSpeed(const TruckView& truck, const WaypointRoute& route) const {
-    float allowed = std::max(skill, 0.05f) * truck.topSpeed;
-    float lateral = 5.2f * truck.grip * (0.75f + 0.25f * std::min(skill, 1.2f));
+    const float s = std::clamp(skill, 0.3f, 1.5f);
+    float allowed = truck.topSpeed * pace;
+    // a bend taken too fast: the driver asks more of the tyres than they give, and runs wide
+    float lateral = 5.4f * truck.grip * (0.55f + 0.45f * s) * pace * pace * (wide_ > 0.0f ? 1.45f : 1.0f) *
+                    (racer ? form_ : 1.0f);
+    float decel = brakeDecel * (0.5f + 0.5f * s);
     auto limit = [&](int j, float dist) {
-        float k = route.bend(j);
+        float k = route.lineBend(j);
         if (k < 1e-4f) return;
         float corner = std::sqrt(lateral / k);
-        allowed = std::min(allowed, std::sqrt(corner * corner + 2.0f * brakeDecel * dist));
+        allowed = std::min(allowed, std::sqrt(corner * corner + 2.0f * decel * dist));
     };
     limit(target_ - 1, 0.0f);
-    float dist = glm::length(flat(route.at(target_) - truck.position));
+    float dist = glm::length(flat(route.lineAt(target_) - truck.position));
     for (int k = 0; k < route.size() && dist < 160.0f; ++k) {
         int j = target_ + k;
         limit(j, dist);
-        dist += glm::length(flat(route.at(j + 1) - route.at(j)));
+        dist += glm::length(flat(route.lineAt(j + 1) - route.lineAt(j)));
     }
     return std::max(allowed, minSpeed);
+}
+
+float RouteFollower::roll() {
+    if (rng_ == 0) rng_ = seed * 2654435761u + 1u;
+    // xorshift: the same numbers on every machine and build
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / 16777216.0f;
+}
+
+void RouteFollower::onWaypoint(const WaypointRoute& route) {
+    if (!racer) return;
+    if (target_ == 1) nitro_ = 1.0f;  // a fresh meter each lap
+    // a bend coming up: the less skilled, the likelier it is taken too fast
+    bool bendAhead = route.lineBend(target_ + 1) > 1.0f / 70.0f;
+    float chance = std::clamp(0.12f * (1.3f - skill), 0.0f, 0.2f);
+    if (bendAhead && wide_ <= 0.0f && roll() < chance) {
+        wide_ = 2.5f;
+        ++mistakes_;
+    }
 }
 
 float RouteFollower::avoidance(const TruckView& truck, const WaypointRoute& route,
@@ -167,6 +193,7 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
         step.inputs.brake = 0.0f;
         return step;
     }
+    if (racer && form_ == 0.0f) form_ = 0.95f + 0.1f * roll();
     if (target_ < 0 || routeSize_ != route.size()) acquire(truck, route);
     passWaypoints(truck, route);
 
@@ -196,6 +223,14 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
     step.inputs.steer = std::clamp(angle / fullLock, -1.0f, 1.0f);
     // far off the aim: take the turn slowly instead of sliding wide
     if (std::fabs(angle) > 1.0f) speedCap = std::min(speedCap, 8.0f);
+    wide_ = std::max(0.0f, wide_ - dt);
+    // nitro on a clear straight, where nothing ahead asks it to slow down
+    if (racer && nitro_ > 0.01f && std::fabs(angle) < 0.12f && speed > 0.6f * truck.topSpeed &&
+        speedCap >= truck.topSpeed * pace * 0.99f && shift == 0.0f) {
+        step.inputs.boost = true;
+        nitro_ -= 0.9f * dt;
+        speedCap *= 1.3f;
+    }
     if (speed > speedCap + 1.5f) {
         step.inputs.brake = std::clamp((speed - speedCap) / 5.0f, 0.25f, 1.0f);
     } else if (speed < speedCap - 0.5f) {

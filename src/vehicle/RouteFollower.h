@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -48,8 +49,15 @@ struct RouteStep {
 class RouteFollower {
 public:
     float passRadius = 8.0f;  // metres
-    float skill = 1.0f;       // share of the truck's top speed it dares, and of its cornering
+    // How close to the limit it corners and how late it brakes; 1 is a clean fast driver.
+    float skill = 1.0f;
     float respawnAfter = 7.0f;
+    // Speed factor of the moment (a small catch-up, 1 for none).
+    float pace = 1.0f;
+    // Computer drivers: fires its own nitro on straights (a full meter a lap) and now and
+    // then runs wide in a bend, both drawn from `seed` so that a race replays exactly.
+    bool racer = false;
+    std::uint32_t seed = 1;
     // Told the index of each waypoint passed, in order.
     std::function<void(int)> onPassed;
 
@@ -63,6 +71,8 @@ public:
     long passed() const { return passed_; }
     int respawns() const { return respawns_; }
     bool reversing() const { return reverseLeft_ > 0.0f; }
+    float nitro() const { return nitro_; }
+    int mistakes() const { return mistakes_; }
 
 private:
     void acquire(const TruckView& truck, const WaypointRoute& route);
@@ -72,6 +82,8 @@ private:
     float avoidance(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
                     float& speedCap) const;
     RouteStep respawn(const WaypointRoute& route, const std::vector<OtherTruck>& others);
+    float roll();  // 0..1 from the seed
+    void onWaypoint(const WaypointRoute& route);
 
     int target_ = -1;
     int lastPassed_ = -1;
@@ -83,6 +95,11 @@ private:
     float reverseSteer_ = 0.0f;
     float sinceProgress_ = 0.0f;
     float upsideDown_ = 0.0f;
+    std::uint32_t rng_ = 0;
+    float nitro_ = 1.0f;
+    float wide_ = 0.0f;  // seconds left of a bend taken too fast
+    float form_ = 0.0f;  // the driver's day: 0.95..1.05 of its cornering, drawn at the start
+    int mistakes_ = 0;
 };
 
 }  // namespace vehicle

@@ -94,6 +94,7 @@ public:
     float checkpointSpacing = 60.0f;
     float waypointSpacing = 10.0f;
     int reward = 0;
+    float catchUp = 0.0f;  // the computer drivers' most speed-up behind the player (0.05: 5 %)
     std::vector<engine::Vec3> controlPoints;
     std::vector<Opponent> opponents;
     std::vector<float> nitro;  // pickup distances

@@ -26,7 +26,8 @@ constexpr std::string_view trackKeys[] = {"format",
                                           "clap",
                                           "chase",
                                           "look",
-                                          "terrain"};
+                                          "terrain",
+                                          "catchUp"};
 constexpr std::string_view opponentKeys[] = {"name", "truck", "skill"};
 constexpr std::string_view zoneKeys[] = {"at", "length"};
 constexpr std::string_view lookKeys[] = {"ground", "road", "barrier", "sky"};
@@ -270,7 +271,9 @@ bool readTrack(const Json& j, TrackData& t, std::string& error) {
         !json::boolean(j, "", "lap", t.lap, error) || !json::number(j, "", "roadWidth", t.roadWidth, error) ||
         !json::number(j, "", "checkpointSpacing", t.checkpointSpacing, error) ||
         !json::number(j, "", "waypointSpacing", t.waypointSpacing, error, false) ||
-        !json::integer(j, "", "reward", t.reward, error))
+        !json::integer(j, "", "reward", t.reward, error) ||
+        !json::number(j, "", "catchUp", t.catchUp, error, false) ||
+        !range(t.catchUp, 0.0f, 0.15f, "catchUp", error))
         return false;
     if (t.roadWidth <= 0.0f) {
         error = "roadWidth: must be greater than 0";

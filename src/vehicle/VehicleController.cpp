@@ -50,6 +50,12 @@ void VehicleController::applyTruck(const TruckData& truck) {
     maxSteer = truck.steer;
 }
 
+void VehicleController::applyUpgrade(int level) {
+    level = std::clamp(level, 0, 2);
+    engineForce *= 1.0f + 0.15f * static_cast<float>(level);
+    topSpeed *= 1.0f + 0.06f * static_cast<float>(level);
+}
+
 void VehicleController::onCreate() {
     // the runtime's trigger volumes (walls, pickups, checkpoints) see the chassis through it
     if (!get<engine::BoxCollider>()) {
@@ -112,6 +118,8 @@ void VehicleController::teleport(engine::Vec3 position, engine::Quat rotation, b
     body_->teleport(settled(position), rotation, keepVelocity);
     writeObject();
 }
+
+PhysicsWorld* VehicleController::world() const { return world_.get(); }
 
 float VehicleController::speed() const { return body_ ? body_->forwardSpeed() : 0.0f; }
 engine::Vec3 VehicleController::velocity() const { return body_ ? body_->velocity() : engine::Vec3(0.0f); }

@@ -54,12 +54,15 @@ public:
     float boostTopSpeed = 1.3f;   // top speed factor while boosting
 
     void applyTruck(const TruckData& truck);
+    // The garage's speed upgrades (0 to 2 bought): more power and a higher top speed.
+    void applyUpgrade(int level);
 
     // Forward speed in m/s (negative backwards), world velocity, wheels touching ground.
     float speed() const;
     engine::Vec3 velocity() const;
     int wheelsOnGround() const;
     bool hasBody() const { return static_cast<bool>(body_); }
+    PhysicsWorld* world() const;
     // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)
     // does the same, keeping the velocity.
     void teleport(engine::Vec3 position, engine::Quat rotation, bool keepVelocity);

@@ -24,6 +24,16 @@ public:
     engine::Vec3 direction(int i) const;
     // How sharply the route bends at point i: turn angle per metre (1 / radius).
     float bend(int i) const;
+
+    // The racing line: beside each point, as far out or in as the road allows, so that a
+    // bend is taken outside, apex, outside. Worked out on first use.
+    const engine::Vec3& lineAt(int i) const;
+    float lineBend(int i) const;
+
+private:
+    static float bendOf(engine::Vec3 before, engine::Vec3 at, engine::Vec3 after);
+    void planLine() const;
+    mutable std::vector<engine::Vec3> line_;
 };
 
 }  // namespace vehicle

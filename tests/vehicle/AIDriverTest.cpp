@@ -204,3 +204,18 @@ TEST_F(RouteDrivingTest, NoRouteInTheSceneMeansTheDriverLeavesThePedalsAlone) {
     EXPECT_EQ(t.gas, 0.0f);
     EXPECT_LT(flatDistance(t.object().position(), Vec3(0.0f)), 0.05f);
 }
+
+TEST_F(RouteDrivingTest, ABoughtSpeedUpgradeShortensALapOfTheAutopilot) {
+    auto lapTime = [&](int upgrade) {
+        trackWorld("level2.json");
+        auto& t = truckAt("Driver", track.gridSlots()[0]);
+        t.applyUpgrade(upgrade);
+        t.autopilot = true;
+        PassLog log;
+        log.hook(t.autopilotFollower(), routeSize());
+        return lap({&log}, 200.0f);
+    };
+    float plain = lapTime(0);
+    float upgraded = lapTime(2);
+    EXPECT_LT(upgraded, plain - 1.0f) << plain << " s against " << upgraded << " s";
+}
