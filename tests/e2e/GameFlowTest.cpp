@@ -28,7 +28,10 @@ TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
     EXPECT_FALSE(active(*game, "Canvas/menu"));
     EXPECT_EQ(rt.prefs().getInt("Coins"), 1000);  // the garage's first start
 
-    ASSERT_EQ(script(*game, "type Ada\nclick GetInput\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.1\n"), "");
+    ASSERT_EQ(
+        script(*game,
+               "type Ada\nclick GetInput\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.1\n"),
+        "");
     EXPECT_EQ(rt.prefs().getString("Name"), "Ada");
     EXPECT_EQ(rt.prefs().getInt("User"), 1);
     ASSERT_EQ(rt.activeScene().buildIndex(), 11) << "the tutorial comes first";
@@ -41,7 +44,8 @@ TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
     EXPECT_EQ(player->name, "Ada");
 
     ASSERT_EQ(script(*game, "autodrive on\n"), "");
-    ASSERT_TRUE(runUntil(*game, 400.0f, [] { return state::GamePlay::RaceFinished; })) << "the player never finished";
+    ASSERT_TRUE(runUntil(*game, 400.0f, [] { return state::GamePlay::RaceFinished; }))
+        << "the player never finished";
     game->runtime().frame(app::App::headlessFrame);
 
     int place = -1;
@@ -148,30 +152,43 @@ TEST_F(GameTest, WhatIsBrowsedWhileARaceLoadsIsNotRaced) {
 // Level10's winner is Vulture. A player who takes that name and comes in last is paid nothing:
 // the player's truck waits on the grid until every opponent is home, then drives its laps.
 TEST_F(GameTest, APlayerNamedAfterTheWinningOpponentIsBookedByTheirOwnPlace) {
-    auto game = start();
+    // the winner of a seeded race, which replays the same with the player named after it
+    int laps = frontend::Menu::lapsFor(9) + 1;
+    std::string winner;
+    std::unique_ptr<app::App> game;
+    race::LapCounter* board = nullptr;
+    for (const char* name : {"Ada", ""}) {
+        state::resetStatics();
+        state::Menu::levelcounter = 9;
+        state::Menu::LapsCheck = laps - 1;
+        state::Race::seed = 11;
+        game = start();
+        engine::Runtime& rt = game->runtime();
+        rt.prefs().setString("Name", *name ? name : winner);
+        rt.prefs().setInt("Coins", 1000);
+        rt.loadScene(10);
+        ASSERT_EQ(rt.activeScene().name(), "Level10");
+        auto opponentsHome = [&] {
+            for (auto* car : rt.findAll<race::CarHandler>())
+                if (car->object().tag == "AI" && car->currentLap < laps) return false;
+            return true;
+        };
+        ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), opponentsHome));
+        board = rt.findFirst<race::LapCounter>();
+        ASSERT_NE(board, nullptr);
+        if (*name) {
+            winner = board->FinishPlayerNameText[0]->text;
+            ASSERT_TRUE(game->shutdown());
+        }
+    }
     engine::Runtime& rt = game->runtime();
-    rt.prefs().setString("Name", "Vulture");
-    rt.prefs().setInt("Coins", 1000);
-    state::Menu::levelcounter = 9;
-    state::Menu::LapsCheck = frontend::Menu::lapsFor(9);
-    int laps = state::Menu::LapsCheck + 1;
-    rt.loadScene(10);
-    ASSERT_EQ(rt.activeScene().name(), "Level10");
-    auto opponentsHome = [&] {
-        for (auto* car : rt.findAll<race::CarHandler>())
-            if (car->object().tag == "AI" && car->currentLap < laps) return false;
-        return true;
-    };
-    ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), opponentsHome));
-    auto* board = rt.findFirst<race::LapCounter>();
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->FinishPlayerNameText[0]->text, "Vulture");
+    EXPECT_EQ(board->FinishPlayerNameText[0]->text, winner);
     rt.settings().set("autoplay", "true");
     ASSERT_TRUE(
         runUntil(*game, 300.0f * static_cast<float>(laps), [] { return state::GamePlay::RaceFinished; }));
     ASSERT_EQ(script(*game, "frames 2\n"), "");
 
-    EXPECT_EQ(board->FinishPlayerNameText[4]->text, "Vulture");
+    EXPECT_EQ(board->FinishPlayerNameText[4]->text, winner);
     EXPECT_EQ(rt.prefs().getInt("Coins"), 1000);
     EXPECT_FALSE(rt.prefs().has("Level10"));
     EXPECT_TRUE(active(*game, "Canvas/Results"));

@@ -36,6 +36,7 @@ struct Result {
 class RaceTest : public GameTest {
 protected:
     Result run(const Race& r) {
+        state::resetStatics();  // each race starts as a fresh run of the game would
         options.autoplay = r.driver == Driver::autopilot;
         auto game = start();
         engine::Runtime& rt = game->runtime();
@@ -76,7 +77,7 @@ protected:
             return out.finished.size() >= 5;
         };
         runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), done);
-        game->shutdown();
+        EXPECT_TRUE(game->shutdown());
         return out;
     }
 };
