@@ -162,6 +162,7 @@ TEST_F(GameTest, APlayerNamedAfterTheWinningOpponentIsBookedByTheirOwnPlace) {
         state::Menu::levelcounter = 9;
         state::Menu::LapsCheck = laps - 1;
         state::Race::seed = 11;
+        game.reset();  // one game at a time holds the data folder
         game = start();
         engine::Runtime& rt = game->runtime();
         rt.prefs().setString("Name", *name ? name : winner);
