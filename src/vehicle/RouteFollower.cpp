@@ -79,7 +79,7 @@ engine::Vec3 RouteFollower::aimPoint(const TruckView& truck, const WaypointRoute
 float RouteFollower::safeSpeed(const TruckView& truck, const WaypointRoute& route) const {
     const float s = std::clamp(skill, 0.3f, 1.5f);
     // a driver of fair skill or better dares the truck's full speed; a novice holds back
-    float allowed = truck.topSpeed * pace * std::min(1.0f, 0.7f + 0.45f * s);
+    float allowed = truck.topSpeed * pace * std::min(1.0f, 0.55f + 0.7f * s);
     // a bend taken too fast: the driver asks more of the tyres than they give, and runs wide
     float lateral = 5.4f * truck.grip * (0.55f + 0.45f * s) * pace * pace * (wide_ > 0.0f ? 1.45f : 1.0f) *
                     (racer ? form_ : 1.0f);

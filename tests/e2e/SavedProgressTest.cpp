@@ -60,6 +60,7 @@ TEST_F(SavedProgress, ARaceResultIsOnTheDiskAtTheEndOfTheFrameThatBookedIt) {
     for (auto& opponent : level["opponents"]) opponent["skill"] = 0.3;
     std::ofstream(track) << level.dump(1);
     options.assetsDir = assets;
+    state::Race::seed = 1;  // one race that replays the same every run
 
     auto game = start();
     engine::Runtime& rt = game->runtime();
