@@ -38,7 +38,7 @@ public:
     Font& operator=(const Font&) = delete;
 
     // False, with a warning in the log, when the file is missing or not a font.
-    bool load(const std::filesystem::path& file);
+    [[nodiscard]] bool load(const std::filesystem::path& file);
     bool loaded() const { return !data_.empty(); }
     // Null when no font is loaded.
     Atlas* atlas(int pixelSize);

@@ -185,7 +185,8 @@ Renderer::Renderer() {
             disc_->indices.insert(disc_->indices.end(),
                                   {0u, static_cast<unsigned>(i), static_cast<unsigned>(i + 1)});
     }
-    font_.load(Font::defaultFile);
+    // without the font the game still runs, its texts undrawn; Font has said so in the log
+    (void)font_.load(Font::defaultFile);
     painter_ = std::make_unique<UiPainter>(font_);
     if (error_.empty()) error_ = painter_->error();
 }
