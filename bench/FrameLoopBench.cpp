@@ -13,10 +13,7 @@ namespace {
 
 class Spinner : public engine::ComponentOf<Spinner> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Spinner>("Spinner");
-        return t;
-    }
+    static void describe(engine::Describe<Spinner>& d) { d.name("Spinner"); }
     void onUpdate() override {
         object().local.rotation =
             object().local.rotation * engine::yawRotation(runtime().time().delta * 10.0f);
@@ -25,10 +22,7 @@ public:
 
 class Driver : public engine::ComponentOf<Driver> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Driver>("Driver");
-        return t;
-    }
+    static void describe(engine::Describe<Driver>& d) { d.name("Driver"); }
     float angle = 0.0f;
     float speed = 0.5f;
     void onFixedUpdate() override {
@@ -41,10 +35,7 @@ public:
 
 class Gate : public engine::ComponentOf<Gate> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Gate>("Gate");
-        return t;
-    }
+    static void describe(engine::Describe<Gate>& d) { d.name("Gate"); }
     int passes = 0;
     void onTriggerEnter(engine::BoxCollider&) override { ++passes; }
 };

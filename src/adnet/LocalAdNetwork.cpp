@@ -9,9 +9,9 @@
 
 namespace adnet {
 
-const engine::ComponentType& LocalAdNetwork::componentType() {
-    static const auto type = engine::makeType<LocalAdNetwork>("LocalAdNetwork");
-    return type;
+void LocalAdNetwork::describe(engine::Describe<LocalAdNetwork>& d) {
+    d.name("LocalAdNetwork");
+    d.notCopied("overlay", &LocalAdNetwork::overlay_);
 }
 
 LocalAdNetwork& LocalAdNetwork::in(engine::Runtime& runtime) {

@@ -25,7 +25,7 @@ class SponsorVideo;
 // (finished, skipped or failed) and ads.sdkRewardAmount, read at the moment of each call.
 class LocalAdNetwork : public engine::ComponentOf<LocalAdNetwork>, public AdSdk, public VideoAdService {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<LocalAdNetwork>& d);
 
     // The network of this run, created (and marked to survive) on first use.
     static LocalAdNetwork& in(engine::Runtime& runtime);

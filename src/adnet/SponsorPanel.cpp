@@ -6,9 +6,12 @@
 
 namespace adnet {
 
-const engine::ComponentType& SponsorPanel::componentType() {
-    static const auto type = engine::makeType<SponsorPanel>("SponsorPanel", {{"Skip", &SponsorPanel::Skip}});
-    return type;
+void SponsorPanel::describe(engine::Describe<SponsorPanel>& d) {
+    d.name("SponsorPanel");
+    d.link("title", &SponsorPanel::title);
+    d.link("progress", &SponsorPanel::progress);
+    d.link("skipButton", &SponsorPanel::skipButton);
+    d.op("Skip", &SponsorPanel::Skip);
 }
 
 void SponsorPanel::begin(const std::string& text, ShowResult outcome, std::function<void(ShowResult)> onEnd) {

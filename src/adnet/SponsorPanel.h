@@ -15,7 +15,7 @@ namespace adnet {
 // skips. It tells its opener how it ended, on the frame loop.
 class SponsorPanel : public engine::ComponentOf<SponsorPanel> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<SponsorPanel>& d);
 
     engine::Ref<engine::TextLabel> title;
     engine::Ref<engine::Image> progress;
@@ -30,11 +30,6 @@ public:
 
     void onUpdate() override;
     void onDestroy() override;
-    void eachRef(const engine::RefVisitor& v) override {
-        v(title.handleRef());
-        v(progress.handleRef());
-        v(skipButton.handleRef());
-    }
 
 private:
     void end(ShowResult result);

@@ -6,10 +6,7 @@
 
 namespace adnet {
 
-const engine::ComponentType& SponsorVideo::componentType() {
-    static const auto type = engine::makeType<SponsorVideo>("SponsorVideo");
-    return type;
-}
+void SponsorVideo::describe(engine::Describe<SponsorVideo>& d) { d.name("SponsorVideo"); }
 
 void SponsorVideo::load(const AdRequest& request, const std::string& adUnitId) {
     lastRequest_ = request;

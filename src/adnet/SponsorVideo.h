@@ -13,7 +13,7 @@ namespace adnet {
 // thread, as with a real SDK; showing opens the network's sponsor panel.
 class SponsorVideo : public engine::ComponentOf<SponsorVideo, RewardedVideo> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<SponsorVideo>& d);
 
     SponsorVideo() = default;
     SponsorVideo(const SponsorVideo& other) : ComponentOf(other) {}

@@ -40,12 +40,14 @@ int forwardToFrameLoop(adnet::Signal<adnet::RewardedVideo&, const Args&>& signal
 
 }  // namespace
 
-const engine::ComponentType& AdsCallerManager::componentType() {
-    static const auto type = engine::makeType<AdsCallerManager>(
-        "AdsCallerManager", {{"RewardedAdShowMultiple", &AdsCallerManager::RewardedAdShowMultiple},
-                             {"ShowRewardBasedVideo", &AdsCallerManager::ShowRewardBasedVideo},
-                             {"RequestRewardBasedVideo", &AdsCallerManager::RequestRewardBasedVideo}});
-    return type;
+void AdsCallerManager::describe(engine::Describe<AdsCallerManager>& d) {
+    d.name("AdsCallerManager");
+    d.notCopied("subscriptions", &AdsCallerManager::subscriptions_);
+    d.link("adButton", &AdsCallerManager::adButton);
+    d.link("rewardBasedVideo", &AdsCallerManager::rewardBasedVideo);
+    d.op("RewardedAdShowMultiple", &AdsCallerManager::RewardedAdShowMultiple);
+    d.op("ShowRewardBasedVideo", &AdsCallerManager::ShowRewardBasedVideo);
+    d.op("RequestRewardBasedVideo", &AdsCallerManager::RequestRewardBasedVideo);
 }
 
 AdsCallerManager* AdsCallerManager::Instance(engine::Runtime& runtime) {

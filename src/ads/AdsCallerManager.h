@@ -19,7 +19,7 @@ namespace ads {
 // object and survives every later scene load.
 class AdsCallerManager : public engine::ComponentOf<AdsCallerManager> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<AdsCallerManager>& d);
 
     // The surviving ad manager; null when there is none (the caller skips its ad call).
     static AdsCallerManager* Instance(engine::Runtime& runtime);
@@ -58,10 +58,6 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
-    void eachRef(const engine::RefVisitor& v) override {
-        v(adButton.handleRef());
-        v(rewardBasedVideo.handleRef());
-    }
 
 private:
     static inline engine::Ref<AdsCallerManager> _instance;

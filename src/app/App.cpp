@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/Components.h"
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "app/GameSettings.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
-#include "state/CrossScene.h"
 
 namespace app {
 
@@ -37,10 +37,7 @@ void onStopSignal(int signal) { stopSignal_ = signal; }
 // Keeps the player told, on every screen, while progress is not being saved.
 class SaveNotice : public engine::ComponentOf<SaveNotice> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const auto t = engine::makeType<SaveNotice>("SaveNotice");
-        return t;
-    }
+    static void describe(engine::Describe<SaveNotice>& d) { d.name("SaveNotice"); }
     void onUpdate() override {
         if (auto* label = get<engine::TextLabel>()) label->text = runtime().prefs().notice();
     }
@@ -60,6 +57,8 @@ void addSaveNotice(engine::Runtime& rt) {
 }
 
 }  // namespace
+
+void registerAppComponents(engine::Registry& registry) { registry.add<SaveNotice>(); }
 
 std::filesystem::path defaultDataDir() {
     if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "dustline";
@@ -130,7 +129,7 @@ App::App(const AppOptions& options) : options_(options) {
     rt.platform().internetReachable = rt.settings().getBool("ads.online", true);
     rt.platform().launchesUrls = !options_.headless;
 
-    state::registerStatics(rt.statics());
+    registerComponents(rt.components());
     std::string buildError;
     if (options_.demo) {
         rt.setBuildList(demoBuildList());

@@ -58,4 +58,7 @@ private:
     std::string startError_;
 };
 
+// The app's own component types (the demo scene's are listed beside it).
+void registerAppComponents(engine::Registry& registry);
+
 }  // namespace app

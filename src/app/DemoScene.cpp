@@ -9,9 +9,10 @@ namespace {
 
 class DemoCounter : public engine::ComponentOf<DemoCounter> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const auto t = engine::makeType<DemoCounter>("DemoCounter", {{"count", &DemoCounter::count}});
-        return t;
+    static void describe(engine::Describe<DemoCounter>& d) {
+        d.name("DemoCounter");
+        d.link("label", &DemoCounter::label);
+        d.op("count", &DemoCounter::count);
     }
     engine::Ref<engine::TextLabel> label;
 
@@ -19,16 +20,12 @@ public:
     void onUpdate() override {
         if (auto* l = label.get()) l->text = "Clicks: " + std::to_string(runtime().prefs().getInt("DemoClicks"));
     }
-    void eachRef(const engine::RefVisitor& v) override { v(label.handleRef()); }
 };
 
 // Slides along x and back; counts the trigger entries it sees.
 class DemoSlider : public engine::ComponentOf<DemoSlider> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const auto t = engine::makeType<DemoSlider>("DemoSlider");
-        return t;
-    }
+    static void describe(engine::Describe<DemoSlider>& d) { d.name("DemoSlider"); }
     int entries = 0;
     void onFixedUpdate() override {
         float t = static_cast<float>(runtime().time().time);
@@ -87,5 +84,10 @@ void buildDemo(engine::Scene& s) {
 }  // namespace
 
 std::vector<engine::SceneBuilder> demoBuildList() { return {{"Demo", buildDemo}}; }
+
+void registerDemoComponents(engine::Registry& registry) {
+    registry.add<DemoCounter>();
+    registry.add<DemoSlider>();
+}
 
 }  // namespace app

@@ -1,31 +1,18 @@
 #include "app/Dump.h"
 
-#include "engine/Ui.h"
-
 namespace app {
 
 namespace {
 
-nlohmann::json staticValue(const engine::StaticValue& v) {
+nlohmann::json jsonOf(const engine::Value& v) {
     return std::visit([](const auto& x) { return nlohmann::json(x); }, v);
 }
 
-void addWidget(nlohmann::json& o, const engine::SceneObject& obj) {
-    auto* button = obj.get<engine::Button>();
-    auto* input = obj.get<engine::TextInput>();
-    auto* label = obj.get<engine::TextLabel>();
-    auto* image = obj.get<engine::Image>();
-    if (input)
-        o["text"] = input->text;
-    else if (label)
-        o["text"] = label->text;
-    if (button) o["interactable"] = button->interactable;
-    if (image) o["fill"] = image->fillAmount;
-    const engine::Component* main = button  ? static_cast<const engine::Component*>(button)
-                                    : input ? static_cast<const engine::Component*>(input)
-                                    : label ? static_cast<const engine::Component*>(label)
-                                            : static_cast<const engine::Component*>(image);
-    if (main) o["enabled"] = main->enabled();
+// The values the object's components describe, in the order they sit on it: a button's
+// "enabled" wins over the image it is drawn on.
+void addValues(nlohmann::json& o, const engine::SceneObject& obj) {
+    for (const auto& c : obj.components())
+        for (const auto& field : c->type().values) o[field.name] = jsonOf(field.read(*c));
 }
 
 }  // namespace
@@ -43,7 +30,7 @@ nlohmann::json dumpState(engine::Runtime& rt) {
     d["prefs"] = prefs;
 
     nlohmann::json statics = nlohmann::json::object();
-    for (const auto& e : rt.statics().entries()) statics[e.name] = staticValue(e.read());
+    for (const auto& v : rt.components().sharedValues()) statics[v.name] = jsonOf(v.read());
     d["statics"] = statics;
 
     nlohmann::json objects = nlohmann::json::array();
@@ -56,7 +43,7 @@ nlohmann::json dumpState(engine::Runtime& rt) {
                                 {"tag", obj.tag},
                                 {"active", obj.activeInHierarchy()},
                                 {"position", {p.x, p.y, p.z}}};
-            addWidget(o, obj);
+            addValues(o, obj);
             objects.push_back(std::move(o));
             return true;
         });

@@ -21,10 +21,7 @@ std::vector<PlayRequest> Audio::takeRequests() {
     return out;
 }
 
-const ComponentType& SoundSource::componentType() {
-    static const ComponentType t = makeType<SoundSource>("SoundSource");
-    return t;
-}
+void SoundSource::describe(Describe<SoundSource>& d) { d.name("SoundSource"); }
 
 void SoundSource::playOneShot(const SoundClip& c) { runtime().audio().play(c, volume); }
 

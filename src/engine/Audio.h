@@ -35,7 +35,7 @@ private:
 // enabled.
 class SoundSource : public ComponentOf<SoundSource> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<SoundSource>& d);
     SoundClip clip;
     bool loop = false;
     float volume = 1.0f;

@@ -6,10 +6,7 @@
 
 namespace engine {
 
-const ComponentType& BoxCollider::componentType() {
-    static const ComponentType t = makeType<BoxCollider>("BoxCollider");
-    return t;
-}
+void BoxCollider::describe(Describe<BoxCollider>& d) { d.name("BoxCollider"); }
 
 OrientedBox BoxCollider::worldBox() const {
     const SceneObject& o = object();

@@ -21,7 +21,7 @@ bool overlaps(const OrientedBox& a, const OrientedBox& b);
 // tested only when one of the two is a trigger and at least one of them moves.
 class BoxCollider : public ComponentOf<BoxCollider> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<BoxCollider>& d);
 
     Vec3 center{0.0f};
     Vec3 size{1.0f};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Assert.h"
@@ -62,17 +63,35 @@ private:
     std::vector<std::uint32_t> free_;
 };
 
+namespace detail {
+#if DUSTLINE_CHECKS
+// Set only while a check makes a component: where each link it holds sits, so that a link
+// its type does not describe is found.
+inline thread_local std::vector<const void*>* linkPlaces = nullptr;
+inline void noteLinkPlace(const void* place) {
+    if (linkPlaces) linkPlaces->push_back(place);
+}
+#else
+inline void noteLinkPlace(const void*) {}
+#endif
+}  // namespace detail
+
 // A link to an object or a component. Empty once its target is destroyed.
 template <class T>
 class Ref {
 public:
-    Ref() = default;
-    Ref(std::nullptr_t) {}
+    Ref() { detail::noteLinkPlace(this); }
+    Ref(std::nullptr_t) { detail::noteLinkPlace(this); }
     Ref(T* target) {  // NOLINT: implicit on purpose, links are assigned from pointers
+        detail::noteLinkPlace(this);
         if (target) handle_ = target->handle();
     }
+    Ref(const Ref& other) : handle_(other.handle_) { detail::noteLinkPlace(this); }
+    Ref& operator=(const Ref&) = default;
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& other) : handle_(other.handle()) {}
+    Ref(const Ref<U>& other) : handle_(other.handle()) {
+        detail::noteLinkPlace(this);
+    }
 
     T* get() const {
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -99,6 +118,19 @@ public:
 
 private:
     Handle handle_;
+};
+
+// A list of links, as a component member (described with Describe::links).
+template <class T>
+class Links : public std::vector<Ref<T>> {
+public:
+    using Base = std::vector<Ref<T>>;
+    using Base::Base;
+    using Base::operator=;
+    Links() { detail::noteLinkPlace(this); }
+    Links(const Links& other) : Base(other) { detail::noteLinkPlace(this); }
+    Links(Base list) : Base(std::move(list)) { detail::noteLinkPlace(this); }  // NOLINT: implicit
+    Links& operator=(const Links&) = default;
 };
 
 }  // namespace engine

@@ -5,30 +5,12 @@
 
 namespace engine {
 
-const ComponentType& MeshRenderer::componentType() {
-    static const ComponentType t = makeType<MeshRenderer>("MeshRenderer");
-    return t;
-}
-const ComponentType& SpriteRenderer::componentType() {
-    static const ComponentType t = makeType<SpriteRenderer>("SpriteRenderer");
-    return t;
-}
-const ComponentType& Camera::componentType() {
-    static const ComponentType t = makeType<Camera>("Camera");
-    return t;
-}
-const ComponentType& Light::componentType() {
-    static const ComponentType t = makeType<Light>("Light");
-    return t;
-}
-const ComponentType& ParticleSystem::componentType() {
-    static const ComponentType t = makeType<ParticleSystem>("ParticleSystem");
-    return t;
-}
-const ComponentType& MotionBlur::componentType() {
-    static const ComponentType t = makeType<MotionBlur>("MotionBlur");
-    return t;
-}
+void MeshRenderer::describe(Describe<MeshRenderer>& d) { d.name("MeshRenderer"); }
+void SpriteRenderer::describe(Describe<SpriteRenderer>& d) { d.name("SpriteRenderer"); }
+void Camera::describe(Describe<Camera>& d) { d.name("Camera"); }
+void Light::describe(Describe<Light>& d) { d.name("Light"); }
+void ParticleSystem::describe(Describe<ParticleSystem>& d) { d.name("ParticleSystem"); }
+void MotionBlur::describe(Describe<MotionBlur>& d) { d.name("MotionBlur"); }
 
 Material& Assets::material(const std::string& name, Vec4 initialColor) {
     auto& slot = materials_[name];

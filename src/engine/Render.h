@@ -52,7 +52,7 @@ private:
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<MeshRenderer>& d);
     const Mesh* mesh = nullptr;
     Material* material = nullptr;
 };
@@ -60,14 +60,14 @@ public:
 // A 2D image in the world (a place badge over a truck).
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<SpriteRenderer>& d);
     std::string sprite;
     Vec4 color{1.0f};
 };
 
 class Camera : public ComponentOf<Camera> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<Camera>& d);
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -76,14 +76,14 @@ public:
 
 class Light : public ComponentOf<Light> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<Light>& d);
     Vec3 color{1.0f};
     float intensity = 1.0f;
 };
 
 class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<ParticleSystem>& d);
     Vec4 color{1.0f, 0.6f, 0.2f, 1.0f};
     int maxParticles = 1000;
     float rate = 40.0f;
@@ -100,7 +100,7 @@ private:
 // The motion-blur screen effect: on while enabled.
 class MotionBlur : public ComponentOf<MotionBlur> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<MotionBlur>& d);
     float amount = 0.5f;
 };
 

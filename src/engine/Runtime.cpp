@@ -140,7 +140,7 @@ SceneObject& Runtime::copyOf(const SceneObject& original, Vec3 position, Quat ro
         std::vector<Component*> made;
         copyTree(original, *root, remap, made);
         for (Component* c : made)
-            c->eachRef([&](Handle& h) {
+            c->type().eachRef(*c, [&](Handle& h) {
                 auto it = remap.find(h);
                 if (it != remap.end()) h = it->second;
             });

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <typeindex>
-#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -15,10 +15,10 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Registry.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
-#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
 
@@ -109,7 +109,8 @@ public:
     RenderSettings& renderSettings() { return render_; }
     Input& input() { return input_; }
     Settings& settings() { return settings_; }
-    Statics& statics() { return statics_; }
+    // The component types and class-level values the game registered.
+    Registry& components() { return components_; }
     MainThreadQueue& mainThread() { return mainThread_; }
     // The text field that receives typed text (the one last pressed).
     TextInput* focusedInput();
@@ -232,7 +233,7 @@ private:
     RenderSettings render_;
     Input input_;
     Settings settings_;
-    Statics statics_;
+    Registry components_;
     MainThreadQueue mainThread_;
 };
 

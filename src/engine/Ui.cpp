@@ -7,25 +7,30 @@
 
 namespace engine {
 
-const ComponentType& UiRect::componentType() {
-    static const ComponentType t = makeType<UiRect>("UiRect");
-    return t;
+void UiRect::describe(Describe<UiRect>& d) { d.name("UiRect"); }
+void TextLabel::describe(Describe<TextLabel>& d) {
+    d.name("TextLabel");
+    d.value("text", &TextLabel::text);
+    d.value("enabled", &TextLabel::enabled);
 }
-const ComponentType& TextLabel::componentType() {
-    static const ComponentType t = makeType<TextLabel>("TextLabel");
-    return t;
+void Image::describe(Describe<Image>& d) {
+    d.name("Image");
+    d.value("fill", &Image::fillAmount);
+    d.value("enabled", &Image::enabled);
 }
-const ComponentType& Image::componentType() {
-    static const ComponentType t = makeType<Image>("Image");
-    return t;
+void Button::describe(Describe<Button>& d) {
+    d.name("Button");
+    d.event("onClick", &Button::onClick);
+    d.event("onPress", &Button::onPress);
+    d.event("onRelease", &Button::onRelease);
+    d.value("interactable", &Button::interactable);
+    d.value("enabled", &Button::enabled);
 }
-const ComponentType& Button::componentType() {
-    static const ComponentType t = makeType<Button>("Button");
-    return t;
-}
-const ComponentType& TextInput::componentType() {
-    static const ComponentType t = makeType<TextInput>("TextInput");
-    return t;
+void TextInput::describe(Describe<TextInput>& d) {
+    d.name("TextInput");
+    d.event("onEndEdit", &TextInput::onEndEdit);
+    d.value("text", &TextInput::text);
+    d.value("enabled", &TextInput::enabled);
 }
 
 static Rect parentRect(const SceneObject& object) {

@@ -25,7 +25,7 @@ struct Rect {
 // fractions of the parent, size is added to the anchored span, position moves the pivot.
 class UiRect : public ComponentOf<UiRect> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<UiRect>& d);
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
@@ -41,7 +41,7 @@ enum class TextAlign { Left, Center, Right };
 
 class TextLabel : public ComponentOf<TextLabel> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<TextLabel>& d);
     std::string text;
     float fontSize = 24.0f;
     Vec4 color{1.0f};
@@ -50,7 +50,7 @@ public:
 
 class Image : public ComponentOf<Image> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<Image>& d);
     Vec4 color{1.0f};
     std::string sprite;
     // Share of the image drawn, left to right; values outside 0..1 draw clamped.
@@ -59,7 +59,7 @@ public:
 
 class Button : public ComponentOf<Button> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<Button>& d);
     bool interactable = true;
     Event onClick;
     Event onPress;
@@ -76,11 +76,6 @@ public:
     void click();
 
     void onDisable() override;
-    void eachRef(const RefVisitor& visit) override {
-        onClick.eachRef(visit);
-        onPress.eachRef(visit);
-        onRelease.eachRef(visit);
-    }
 
 private:
     bool pressed_ = false;
@@ -88,7 +83,7 @@ private:
 
 class TextInput : public ComponentOf<TextInput> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<TextInput>& d);
     std::string text;
     std::string placeholder;
     bool focused = false;
@@ -97,7 +92,6 @@ public:
     void append(const std::string& more) { text += more; }
     void backspace();
     void endEdit();
-    void eachRef(const RefVisitor& visit) override { onEndEdit.eachRef(visit); }
 };
 
 // The topmost active button under a canvas point, null when none.

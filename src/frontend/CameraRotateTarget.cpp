@@ -4,11 +4,11 @@
 
 namespace frontend {
 
-const engine::ComponentType& CameraRotateTarget::componentType() {
-    static const auto t = engine::makeType<CameraRotateTarget>(
-        "CameraRotateTarget",
-        {{"OnDragIn", &CameraRotateTarget::OnDragIn}, {"OnDragout", &CameraRotateTarget::OnDragout}});
-    return t;
+void CameraRotateTarget::describe(engine::Describe<CameraRotateTarget>& d) {
+    d.name("CameraRotateTarget");
+    d.link("target", &CameraRotateTarget::target);
+    d.op("OnDragIn", &CameraRotateTarget::OnDragIn);
+    d.op("OnDragout", &CameraRotateTarget::OnDragout);
 }
 
 void CameraRotateTarget::onStart() { runtime().time().timeScale = 1.0f; }
@@ -25,7 +25,5 @@ void CameraRotateTarget::onUpdate() {
     self.setPosition(centre + turn * (self.position() - centre));
     self.setRotation(turn * self.rotation());
 }
-
-void CameraRotateTarget::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 }  // namespace frontend

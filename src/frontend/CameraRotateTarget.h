@@ -13,7 +13,7 @@ namespace frontend {
 // (a drag on the showroom turns the circling off).
 class CameraRotateTarget : public engine::ComponentOf<CameraRotateTarget> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<CameraRotateTarget>& d);
 
     engine::Ref<engine::SceneObject> target;
     bool Orbit = true;
@@ -25,7 +25,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 };
 
 }  // namespace frontend

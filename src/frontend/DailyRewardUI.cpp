@@ -4,10 +4,12 @@
 
 namespace frontend {
 
-const engine::ComponentType& DailyRewardUI::componentType() {
-    static const auto type =
-        engine::makeType<DailyRewardUI>("DailyRewardUI", {{"Refresh", &DailyRewardUI::Refresh}});
-    return type;
+void DailyRewardUI::describe(engine::Describe<DailyRewardUI>& d) {
+    d.name("DailyRewardUI");
+    d.link("txtDay", &DailyRewardUI::txtDay);
+    d.link("txtReward", &DailyRewardUI::txtReward);
+    d.link("imgBackground", &DailyRewardUI::imgBackground);
+    d.op("Refresh", &DailyRewardUI::Refresh);
 }
 
 void DailyRewardUI::Refresh() {

@@ -10,7 +10,7 @@ namespace frontend {
 // One day's tile on the daily-reward panel.
 class DailyRewardUI : public engine::ComponentOf<DailyRewardUI> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<DailyRewardUI>& d);
 
     engine::Ref<engine::TextLabel> txtDay;
     engine::Ref<engine::TextLabel> txtReward;
@@ -23,12 +23,6 @@ public:
     engine::Vec4 claimedColor{1.0f};
 
     void Refresh();
-
-    void eachRef(const engine::RefVisitor& v) override {
-        v(txtDay.handleRef());
-        v(txtReward.handleRef());
-        v(imgBackground.handleRef());
-    }
 };
 
 }  // namespace frontend

@@ -85,12 +85,11 @@ void DayEvent::invoke(int day) const {
         if (auto* c = engine::HandleTable::component(l.target)) l.fn(*c, day);
 }
 
-const engine::ComponentType& DailyRewards::componentType() {
-    static const auto type =
-        engine::makeType<DailyRewards>("DailyRewards", {{"Initialize", &DailyRewards::Initialize},
-                                                        {"CheckRewards", &DailyRewards::CheckRewards},
-                                                        {"Reset", &DailyRewards::Reset}});
-    return type;
+void DailyRewards::describe(engine::Describe<DailyRewards>& d) {
+    d.name("DailyRewards");
+    d.op("Initialize", &DailyRewards::Initialize);
+    d.op("CheckRewards", &DailyRewards::CheckRewards);
+    d.op("Reset", &DailyRewards::Reset);
 }
 
 DailyRewards& DailyRewards::instance(engine::Runtime& runtime) {

@@ -61,7 +61,7 @@ private:
 // the panel reaches it through `instance`.
 class DailyRewards : public engine::ComponentOf<DailyRewards> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<DailyRewards>& d);
 
     // The one clock of the run: the current one, else the first found, else a new one on
     // a hidden object.

@@ -14,14 +14,20 @@ namespace frontend {
 
 using namespace std::chrono;
 
-const engine::ComponentType& DailyRewardsInterface::componentType() {
-    static const auto type = engine::makeType<DailyRewardsInterface>(
-        "DailyRewardsInterface", {{"OnClaimClick", &DailyRewardsInterface::OnClaimClick},
-                                  {"OnCloseRewardsClick", &DailyRewardsInterface::OnCloseRewardsClick},
-                                  {"OnResetClick", &DailyRewardsInterface::OnResetClick},
-                                  {"OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick},
-                                  {"OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick}});
-    return type;
+void DailyRewardsInterface::describe(engine::Describe<DailyRewardsInterface>& d) {
+    d.name("DailyRewardsInterface");
+    d.link("completepanel", &DailyRewardsInterface::completepanel);
+    d.link("dailyRewardTemplate", &DailyRewardsInterface::dailyRewardTemplate);
+    d.link("panelReward", &DailyRewardsInterface::panelReward);
+    d.link("txtReward", &DailyRewardsInterface::txtReward);
+    d.link("btnClaim", &DailyRewardsInterface::btnClaim);
+    d.link("txtTimeDue", &DailyRewardsInterface::txtTimeDue);
+    d.link("dailyRewardsGroup", &DailyRewardsInterface::dailyRewardsGroup);
+    d.op("OnClaimClick", &DailyRewardsInterface::OnClaimClick);
+    d.op("OnCloseRewardsClick", &DailyRewardsInterface::OnCloseRewardsClick);
+    d.op("OnResetClick", &DailyRewardsInterface::OnResetClick);
+    d.op("OnAdvanceDayClick", &DailyRewardsInterface::OnAdvanceDayClick);
+    d.op("OnAdvanceHourClick", &DailyRewardsInterface::OnAdvanceHourClick);
 }
 
 void DailyRewardsInterface::onStart() {

@@ -14,7 +14,7 @@ namespace frontend {
 // countdown to the next one otherwise; a claimed prize goes into the coin balance.
 class DailyRewardsInterface : public engine::ComponentOf<DailyRewardsInterface> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<DailyRewardsInterface>& d);
 
     engine::Ref<engine::SceneObject> completepanel;
     engine::Ref<engine::SceneObject> dailyRewardTemplate;
@@ -35,15 +35,6 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onDestroy() override;
-    void eachRef(const engine::RefVisitor& v) override {
-        v(completepanel.handleRef());
-        v(dailyRewardTemplate.handleRef());
-        v(panelReward.handleRef());
-        v(txtReward.handleRef());
-        v(btnClaim.handleRef());
-        v(txtTimeDue.handleRef());
-        v(dailyRewardsGroup.handleRef());
-    }
 
 private:
     void UpdateUI();

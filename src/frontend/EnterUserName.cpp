@@ -13,10 +13,12 @@ void show(const engine::Ref<engine::SceneObject>& object, bool on) {
 }
 }  // namespace
 
-const engine::ComponentType& EnterUserName::componentType() {
-    static const auto t = engine::makeType<EnterUserName>(
-        "EnterUserName", {{"GetInput", static_cast<void (EnterUserName::*)()>(&EnterUserName::GetInput)}});
-    return t;
+void EnterUserName::describe(engine::Describe<EnterUserName>& d) {
+    d.name("EnterUserName");
+    d.link("inputtext", &EnterUserName::inputtext);
+    d.link("menu", &EnterUserName::menu);
+    d.link("Name", &EnterUserName::Name);
+    d.op("GetInput", static_cast<void (EnterUserName::*)()>(&EnterUserName::GetInput));
 }
 
 void EnterUserName::onStart() {
@@ -42,12 +44,6 @@ void EnterUserName::GetInput(const std::string&) {
     prefs.setInt(state::keys::User, 1);
     show(menu, true);
     show(Name, false);
-}
-
-void EnterUserName::eachRef(const engine::RefVisitor& visit) {
-    visit(inputtext.handleRef());
-    visit(menu.handleRef());
-    visit(Name.handleRef());
 }
 
 }  // namespace frontend

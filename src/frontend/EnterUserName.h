@@ -15,14 +15,13 @@ namespace frontend {
 // The name panel of the first start: the typed name becomes the player's truck name.
 class EnterUserName : public engine::ComponentOf<EnterUserName> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<EnterUserName>& d);
 
     engine::Ref<engine::TextInput> inputtext;
     engine::Ref<engine::SceneObject> menu;
     engine::Ref<engine::SceneObject> Name;
 
     void onStart() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
     // Commits the text field's current text; the argument is what the field's event
     // passes and is not used.

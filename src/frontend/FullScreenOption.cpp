@@ -4,10 +4,7 @@
 
 namespace frontend {
 
-const engine::ComponentType& FullScreenOption::componentType() {
-    static const auto t = engine::makeType<FullScreenOption>("FullScreenOption");
-    return t;
-}
+void FullScreenOption::describe(engine::Describe<FullScreenOption>& d) { d.name("FullScreenOption"); }
 
 void FullScreenOption::onUpdate() {
     if (!runtime().input().wentDown("F5")) return;

@@ -7,7 +7,7 @@ namespace frontend {
 // F5 switches between full screen and a 1280 x 720 window.
 class FullScreenOption : public engine::ComponentOf<FullScreenOption> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<FullScreenOption>& d);
 
     static constexpr int windowWidth = 1280;
     static constexpr int windowHeight = 720;

@@ -38,20 +38,34 @@ int next(int counter, int count) {
 
 }  // namespace
 
-const engine::ComponentType& Menu::componentType() {
-    static const auto t = engine::makeType<Menu>("Menu", {{"leftPress", &Menu::leftPress},
-                                                          {"RightPress", &Menu::RightPress},
-                                                          {"leftPresslevel", &Menu::leftPresslevel},
-                                                          {"RightPresslevel", &Menu::RightPresslevel},
-                                                          {"nextlevel", &Menu::nextlevel},
-                                                          {"btnclicksound", &Menu::btnclicksound},
-                                                          {"quitbtn", &Menu::quitbtn},
-                                                          {"rewardVideo", &Menu::rewardVideo},
-                                                          {"MoreGames", &Menu::MoreGames},
-                                                          {"loadscene", &Menu::loadscene},
-                                                          {"tutorial", &Menu::tutorial},
-                                                          {"off", &Menu::off}});
-    return t;
+void Menu::describe(engine::Describe<Menu>& d) {
+    d.name("Menu");
+    d.links("Vehicles", &Menu::Vehicles);
+    d.links("Levels", &Menu::Levels);
+    d.links("VehiclesConfig", &Menu::VehiclesConfig);
+    d.links("coinvalue", &Menu::coinvalue);
+    d.links("unlockbtn", &Menu::unlockbtn);
+    d.links("buybtn", &Menu::buybtn);
+    d.link("nextbtn", &Menu::nextbtn);
+    d.link("notenoughbar", &Menu::notenoughbar);
+    d.link("nextbtnlevel", &Menu::nextbtnlevel);
+    d.link("Menuscreen", &Menu::Menuscreen);
+    d.link("truckselection", &Menu::truckselection);
+    d.link("videonot", &Menu::videonot);
+    d.links("Coinstext", &Menu::Coinstext);
+    d.link("carspawan", &Menu::carspawan);
+    d.op("leftPress", &Menu::leftPress);
+    d.op("RightPress", &Menu::RightPress);
+    d.op("leftPresslevel", &Menu::leftPresslevel);
+    d.op("RightPresslevel", &Menu::RightPresslevel);
+    d.op("nextlevel", &Menu::nextlevel);
+    d.op("btnclicksound", &Menu::btnclicksound);
+    d.op("quitbtn", &Menu::quitbtn);
+    d.op("rewardVideo", &Menu::rewardVideo);
+    d.op("MoreGames", &Menu::MoreGames);
+    d.op("loadscene", &Menu::loadscene);
+    d.op("tutorial", &Menu::tutorial);
+    d.op("off", &Menu::off);
 }
 
 int Menu::lapsFor(int level) {
@@ -241,15 +255,6 @@ void Menu::off() {
     show(notenoughbar.get(), false);
     show(videonot.get(), false);
     videonotshown = 0;
-}
-
-void Menu::eachRef(const engine::RefVisitor& visit) {
-    for (auto& r : Coinstext) visit(r.handleRef());
-    for (auto* list : {&Vehicles, &Levels, &VehiclesConfig, &coinvalue, &unlockbtn, &buybtn})
-        for (auto& r : *list) visit(r.handleRef());
-    for (auto* r : {&nextbtn, &notenoughbar, &nextbtnlevel, &Menuscreen, &truckselection, &videonot})
-        visit(r->handleRef());
-    visit(carspawan.handleRef());
 }
 
 }  // namespace frontend

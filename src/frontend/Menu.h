@@ -19,15 +19,15 @@ namespace frontend {
 // count stay on the class (state::Menu) for the race scene that follows.
 class Menu : public engine::ComponentOf<Menu>, public state::Menu {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<Menu>& d);
 
-    std::vector<engine::Ref<engine::TextLabel>> Coinstext;
-    std::vector<engine::Ref<engine::SceneObject>> Vehicles;
-    std::vector<engine::Ref<engine::SceneObject>> Levels;
-    std::vector<engine::Ref<engine::SceneObject>> VehiclesConfig;
-    std::vector<engine::Ref<engine::SceneObject>> coinvalue;
-    std::vector<engine::Ref<engine::SceneObject>> unlockbtn;
-    std::vector<engine::Ref<engine::SceneObject>> buybtn;
+    engine::Links<engine::TextLabel> Coinstext;
+    engine::Links<engine::SceneObject> Vehicles;
+    engine::Links<engine::SceneObject> Levels;
+    engine::Links<engine::SceneObject> VehiclesConfig;
+    engine::Links<engine::SceneObject> coinvalue;
+    engine::Links<engine::SceneObject> unlockbtn;
+    engine::Links<engine::SceneObject> buybtn;
     engine::Ref<engine::SceneObject> nextbtn;
     engine::Ref<engine::ParticleSystem> carspawan;
     engine::Ref<engine::SceneObject> notenoughbar;
@@ -39,7 +39,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
     // Buttons
     void leftPress();

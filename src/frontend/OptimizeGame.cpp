@@ -5,10 +5,7 @@
 
 namespace frontend {
 
-const engine::ComponentType& OptimizeGame::componentType() {
-    static const auto t = engine::makeType<OptimizeGame>("OptimizeGame");
-    return t;
-}
+void OptimizeGame::describe(engine::Describe<OptimizeGame>& d) { d.name("OptimizeGame"); }
 
 void OptimizeGame::onStart() {
     engine::log::info("For 1 GB Ram");

@@ -7,7 +7,7 @@ namespace frontend {
 // Lighter graphics for low-memory phones, applied when its scene starts.
 class OptimizeGame : public engine::ComponentOf<OptimizeGame> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<OptimizeGame>& d);
 
     static constexpr int qualityLevel = 1;
     static constexpr int particleLimit = 50;

@@ -32,16 +32,27 @@ constexpr unsigned allControls = Race | Brake | Left | Right | Camera | Nos;
 
 }  // namespace
 
-const engine::ComponentType& TutorialScene::componentType() {
-    using T = TutorialScene;
-    static const auto t = engine::makeType<T>("TutorialScene", {{"RacebtnPress", &T::RacebtnPress},
-                                                                {"leftrightbtnPress", &T::leftrightbtnPress},
-                                                                {"NosbtnPress", &T::NosbtnPress},
-                                                                {"brakebtnPress", &T::brakebtnPress},
-                                                                {"cambtnPress", &T::cambtnPress},
-                                                                {"nextlevel", &T::nextlevel},
-                                                                {"loadscene", &T::loadscene}});
-    return t;
+void TutorialScene::describe(engine::Describe<TutorialScene>& d) {
+    d.name("TutorialScene");
+    d.link("Racebutton", &TutorialScene::Racebutton);
+    d.link("brakebutton", &TutorialScene::brakebutton);
+    d.link("Leftbtn", &TutorialScene::Leftbtn);
+    d.link("Rightbtn", &TutorialScene::Rightbtn);
+    d.link("Camerabtn", &TutorialScene::Camerabtn);
+    d.link("Nosbtn", &TutorialScene::Nosbtn);
+    d.link("RacebuttonInfo", &TutorialScene::RacebuttonInfo);
+    d.link("brakebuttonInfo", &TutorialScene::brakebuttonInfo);
+    d.link("LeftbtnInfo", &TutorialScene::LeftbtnInfo);
+    d.link("RightbtnInfo", &TutorialScene::RightbtnInfo);
+    d.link("CamerabtnInfo", &TutorialScene::CamerabtnInfo);
+    d.link("NosbtnInfo", &TutorialScene::NosbtnInfo);
+    d.op("RacebtnPress", &TutorialScene::RacebtnPress);
+    d.op("leftrightbtnPress", &TutorialScene::leftrightbtnPress);
+    d.op("NosbtnPress", &TutorialScene::NosbtnPress);
+    d.op("brakebtnPress", &TutorialScene::brakebtnPress);
+    d.op("cambtnPress", &TutorialScene::cambtnPress);
+    d.op("nextlevel", &TutorialScene::nextlevel);
+    d.op("loadscene", &TutorialScene::loadscene);
 }
 
 void TutorialScene::showPattern(unsigned pattern) {
@@ -75,11 +86,5 @@ void TutorialScene::nextlevel() {
 }
 
 void TutorialScene::loadscene() { runtime().loadScene(state::scenes::firstLevel); }
-
-void TutorialScene::eachRef(const engine::RefVisitor& visit) {
-    for (auto* r : {&Racebutton, &brakebutton, &Leftbtn, &Rightbtn, &Camerabtn, &Nosbtn, &RacebuttonInfo,
-                    &brakebuttonInfo, &LeftbtnInfo, &RightbtnInfo, &CamerabtnInfo, &NosbtnInfo})
-        visit(r->handleRef());
-}
 
 }  // namespace frontend

@@ -13,7 +13,7 @@ namespace frontend {
 // action marks the tutorial done and goes on to the first level.
 class TutorialScene : public engine::ComponentOf<TutorialScene> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<TutorialScene>& d);
 
     engine::Ref<engine::SceneObject> Racebutton, brakebutton, Leftbtn, Rightbtn, Camerabtn, Nosbtn;
     engine::Ref<engine::SceneObject> RacebuttonInfo, brakebuttonInfo, LeftbtnInfo, RightbtnInfo,
@@ -21,7 +21,6 @@ public:
     int flag1 = 0, flag2 = 0, flag3 = 0, flag4 = 0, flag5 = 0, flag6 = 0;
 
     void onStart() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
     void RacebtnPress();
     void leftrightbtnPress();

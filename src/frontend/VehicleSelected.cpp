@@ -13,9 +13,10 @@
 
 namespace frontend {
 
-const engine::ComponentType& VehicleSelected::componentType() {
-    static const engine::ComponentType t = engine::makeType<VehicleSelected>("VehicleSelected");
-    return t;
+void VehicleSelected::describe(engine::Describe<VehicleSelected>& d) {
+    d.name("VehicleSelected");
+    d.links("vehicles", &VehicleSelected::vehicles);
+    d.link("Player", &VehicleSelected::Player);
 }
 
 void VehicleSelected::onCreate() {
@@ -59,11 +60,6 @@ void VehicleSelected::wire(engine::SceneObject& truck) {
         ranking->cars.clear();
         for (auto* car : runtime().findAll<race::CarHandler>()) ranking->cars.emplace_back(car);
     }
-}
-
-void VehicleSelected::eachRef(const engine::RefVisitor& visit) {
-    for (auto& v : vehicles) visit(v.handleRef());
-    visit(Player.handleRef());
 }
 
 }  // namespace frontend

@@ -15,12 +15,11 @@ namespace frontend {
 // wires the race parts that must know the player's truck before the race starts.
 class VehicleSelected : public engine::ComponentOf<VehicleSelected> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<VehicleSelected>& d);
 
-    std::vector<engine::Ref<engine::SceneObject>> vehicles;
+    engine::Links<engine::SceneObject> vehicles;
 
     void onCreate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
     engine::SceneObject* player() const { return Player.get(); }
 
 private:

@@ -36,21 +36,54 @@ void setText(const engine::Ref<engine::TextLabel>& label, int value) {
 
 }  // namespace
 
-const engine::ComponentType& VehiclesSelection::componentType() {
-    using V = VehiclesSelection;
-    static const auto t =
-        engine::makeType<V>("VehiclesSelection", {{"Leftvehicle", &V::Leftvehicle},
-                                                  {"RightVehicle", &V::RightVehicle},
-                                                  {"PurchasedVehicles", &V::PurchasedVehicles},
-                                                  {"UpgradeVehicleSpeed", &V::UpgradeVehicleSpeed},
-                                                  {"ColorPanelClick", &V::ColorPanelClick},
-                                                  {"ColorPanelClickWheel", &V::ColorPanelClickWheel},
-                                                  {"PurchaseColor", &V::PurchaseColor},
-                                                  {"PurchaseColorwheel", &V::PurchaseColorwheel},
-                                                  {"CloseColorPanel", &V::CloseColorPanel},
-                                                  {"CloseColorPanelwheel", &V::CloseColorPanelwheel},
-                                                  {"Dialogoff", &V::Dialogoff}});
-    return t;
+void VehiclesSelection::describe(engine::Describe<VehiclesSelection>& d) {
+    d.name("VehiclesSelection");
+    d.links("Vehicles", &VehiclesSelection::Vehicles);
+    d.links("ButtonsLeftRight", &VehiclesSelection::ButtonsLeftRight);
+    d.links("VehiclesWheelPoints", &VehiclesSelection::VehiclesWheelPoints);
+    d.links("LookTowardsWheel", &VehiclesSelection::LookTowardsWheel);
+    d.links("VehiclesBodyPoints", &VehiclesSelection::VehiclesBodyPoints);
+    d.links("LookTowardsBody", &VehiclesSelection::LookTowardsBody);
+    d.links("VehiclesData", &VehiclesSelection::VehiclesData);
+    d.links("PanelsColor", &VehiclesSelection::PanelsColor);
+    d.links("PanelsColorwheel", &VehiclesSelection::PanelsColorwheel);
+    d.links("UpgradeImages", &VehiclesSelection::UpgradeImages);
+    d.links("PurchasedImages", &VehiclesSelection::PurchasedImages);
+    d.link("NotEnoughCoins", &VehiclesSelection::NotEnoughCoins);
+    d.link("purchasetobuycolors", &VehiclesSelection::purchasetobuycolors);
+    d.link("setpoint", &VehiclesSelection::setpoint);
+    d.link("setpointbody", &VehiclesSelection::setpointbody);
+    d.link("BuyButtonColor", &VehiclesSelection::BuyButtonColor);
+    d.link("BuyButtonColorwheel", &VehiclesSelection::BuyButtonColorwheel);
+    d.link("AmountOfColorText", &VehiclesSelection::AmountOfColorText);
+    d.link("AmountOfColorTextwheel", &VehiclesSelection::AmountOfColorTextwheel);
+    d.link("UpgradeAmounttext", &VehiclesSelection::UpgradeAmounttext);
+    d.link("PurhcasedAmounttext", &VehiclesSelection::PurhcasedAmounttext);
+    d.link("CoinImage", &VehiclesSelection::CoinImage);
+    d.link("CoinImagewheel", &VehiclesSelection::CoinImagewheel);
+    d.link("PurchaseBack", &VehiclesSelection::PurchaseBack);
+    d.link("PurchaseBackwheel", &VehiclesSelection::PurchaseBackwheel);
+    d.links("Coins", &VehiclesSelection::Coins);
+    d.link("CameraMovingTarget", &VehiclesSelection::CameraMovingTarget);
+    d.link("GoButtonOfVehicleSelection", &VehiclesSelection::GoButtonOfVehicleSelection);
+    d.links("VehicleDataUpgrade1", &VehiclesSelection::VehicleDataUpgrade1);
+    d.links("VehicleDataUpgrade2", &VehiclesSelection::VehicleDataUpgrade2);
+    d.links("VehicleDataUpgrade3", &VehiclesSelection::VehicleDataUpgrade3);
+    d.links("VehicleDataUpgrade4", &VehiclesSelection::VehicleDataUpgrade4);
+    d.links("VehicleDataUpgrade5", &VehiclesSelection::VehicleDataUpgrade5);
+    d.links("VehicleDataUpgrade6", &VehiclesSelection::VehicleDataUpgrade6);
+    d.links("VehicleDataUpgrade7", &VehiclesSelection::VehicleDataUpgrade7);
+    d.op("Leftvehicle", &VehiclesSelection::Leftvehicle);
+    d.op("RightVehicle", &VehiclesSelection::RightVehicle);
+    d.op("PurchasedVehicles", &VehiclesSelection::PurchasedVehicles);
+    d.op("UpgradeVehicleSpeed", &VehiclesSelection::UpgradeVehicleSpeed);
+    d.op("ColorPanelClick", &VehiclesSelection::ColorPanelClick);
+    d.op("ColorPanelClickWheel", &VehiclesSelection::ColorPanelClickWheel);
+    d.op("PurchaseColor", &VehiclesSelection::PurchaseColor);
+    d.op("PurchaseColorwheel", &VehiclesSelection::PurchaseColorwheel);
+    d.op("CloseColorPanel", &VehiclesSelection::CloseColorPanel);
+    d.op("CloseColorPanelwheel", &VehiclesSelection::CloseColorPanelwheel);
+    d.op("Dialogoff", &VehiclesSelection::Dialogoff);
 }
 
 VehiclesSelection::Images* VehiclesSelection::statBars(int k) {
@@ -272,25 +305,6 @@ void VehiclesSelection::setCameraHeight(float y) {
 void VehiclesSelection::Dialogoff() {
     show(NotEnoughCoins.get(), false);
     show(purchasetobuycolors.get(), false);
-}
-
-void VehiclesSelection::eachRef(const engine::RefVisitor& visit) {
-    for (auto& r : Coins) visit(r.handleRef());
-    for (auto* list : {&Vehicles, &ButtonsLeftRight, &VehiclesWheelPoints, &LookTowardsWheel,
-                       &VehiclesBodyPoints, &LookTowardsBody, &VehiclesData, &PanelsColor, &PanelsColorwheel})
-        for (auto& r : *list) visit(r.handleRef());
-    for (auto* r : {&NotEnoughCoins, &purchasetobuycolors, &setpoint, &setpointbody, &BuyButtonColor,
-                    &BuyButtonColorwheel})
-        visit(r->handleRef());
-    for (int k = 0; k < truckCount; ++k)
-        for (auto& r : *statBars(k)) visit(r.handleRef());
-    for (auto* list : {&UpgradeImages, &PurchasedImages})
-        for (auto& r : *list) visit(r.handleRef());
-    for (auto* r : {&AmountOfColorText, &AmountOfColorTextwheel, &UpgradeAmounttext, &PurhcasedAmounttext})
-        visit(r->handleRef());
-    for (auto* r : {&CoinImage, &CoinImagewheel, &PurchaseBack, &PurchaseBackwheel}) visit(r->handleRef());
-    visit(CameraMovingTarget.handleRef());
-    visit(GoButtonOfVehicleSelection.handleRef());
 }
 
 }  // namespace frontend

@@ -26,13 +26,13 @@ class CameraRotateTarget;
 // and paint their bodies and wheels. The shown truck stays on the class (state).
 class VehiclesSelection : public engine::ComponentOf<VehiclesSelection>, public state::VehiclesSelection {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<VehiclesSelection>& d);
 
-    using Objects = std::vector<engine::Ref<engine::SceneObject>>;
-    using Images = std::vector<engine::Ref<engine::Image>>;
+    using Objects = engine::Links<engine::SceneObject>;
+    using Images = engine::Links<engine::Image>;
     using Materials = std::vector<engine::Material*>;
 
-    std::vector<engine::Ref<engine::TextLabel>> Coins;
+    engine::Links<engine::TextLabel> Coins;
     Objects Vehicles;
     engine::Ref<engine::SceneObject> NotEnoughCoins;
     engine::Ref<engine::SceneObject> purchasetobuycolors;
@@ -84,7 +84,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
     // Garage buttons
     void Leftvehicle();

@@ -4,9 +4,9 @@
 
 namespace frontend {
 
-const engine::ComponentType& rotate::componentType() {
-    static const auto t = engine::makeType<rotate>("rotate");
-    return t;
+void rotate::describe(engine::Describe<rotate>& d) {
+    d.name("rotate");
+    d.link("target", &rotate::target);
 }
 
 void rotate::onStart() {
@@ -29,7 +29,5 @@ void rotate::onUpdate() {
     self.setPosition(point + turn * (here - point));
     self.setRotation(turn * self.rotation());
 }
-
-void rotate::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 }  // namespace frontend

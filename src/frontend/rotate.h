@@ -14,7 +14,7 @@ namespace frontend {
 // always facing the target's current place.
 class rotate : public engine::ComponentOf<rotate> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<rotate>& d);
 
     engine::Ref<engine::SceneObject> target;
     float speedMod = 1.5f;
@@ -24,7 +24,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 };
 
 }  // namespace frontend

@@ -12,12 +12,11 @@
 
 namespace minimap {
 
-const engine::ComponentType& MiniMap::componentType() {
-    static const auto t = engine::makeType<MiniMap>("MiniMap");
-    return t;
+void MiniMap::describe(engine::Describe<MiniMap>& d) {
+    d.name("MiniMap");
+    d.links("trackDots", &MiniMap::trackDots_);
+    d.link("target", &MiniMap::target);
 }
-
-void MiniMap::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 engine::SceneObject& MiniMap::makeDot(const char* name, float size, engine::Vec4 color) {
     engine::SceneObject& dot = scene().create(name, &object());

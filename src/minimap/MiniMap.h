@@ -18,7 +18,7 @@ namespace minimap {
 // UiRect (the panel); dots outside the panel are hidden.
 class MiniMap : public engine::ComponentOf<MiniMap> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<MiniMap>& d);
 
     engine::Ref<engine::SceneObject> target;
     float pixelsPerMetre = 0.35f;
@@ -30,7 +30,6 @@ public:
     engine::Vec4 truckColor{0.95f, 0.3f, 0.2f, 1.0f};
     engine::Vec4 targetColor{0.2f, 0.9f, 0.3f, 1.0f};
 
-    void eachRef(const engine::RefVisitor& visit) override;
     void onStart() override;
     void onAfterUpdate() override;
 
@@ -50,7 +49,7 @@ private:
     void place(engine::SceneObject& dot, engine::Vec3 world, engine::Vec3 centre, float yaw, float size);
 
     std::vector<engine::Vec3> outline_;
-    std::vector<engine::Ref<engine::SceneObject>> trackDots_;
+    engine::Links<engine::SceneObject> trackDots_;
     std::vector<TruckDot> truckDots_;
     bool built_ = false;
 };

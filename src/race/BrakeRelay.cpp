@@ -6,10 +6,11 @@
 
 namespace race {
 
-const engine::ComponentType& BrakeRelay::componentType() {
-    static const auto t = engine::makeType<BrakeRelay>(
-        "BrakeRelay", {{"BrakePress", &BrakeRelay::BrakePress}, {"Brakerelease", &BrakeRelay::Brakerelease}});
-    return t;
+void BrakeRelay::describe(engine::Describe<BrakeRelay>& d) {
+    d.name("BrakeRelay");
+    d.link("GasInput", &BrakeRelay::GasInput);
+    d.op("BrakePress", &BrakeRelay::BrakePress);
+    d.op("Brakerelease", &BrakeRelay::Brakerelease);
 }
 
 void BrakeRelay::BrakePress() { setGas(false); }
@@ -19,7 +20,5 @@ void BrakeRelay::setGas(bool on) {
     if (!GasInput) return;
     if (auto* pedal = GasInput->get<vehicle::TouchPedal>()) pedal->pressing = on;
 }
-
-void BrakeRelay::eachRef(const engine::RefVisitor& visit) { visit(GasInput.handleRef()); }
 
 }  // namespace race

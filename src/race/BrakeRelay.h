@@ -13,14 +13,12 @@ namespace race {
 // the brake presses it again, so the truck pulls away after a brake by itself.
 class BrakeRelay : public engine::ComponentOf<BrakeRelay> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<BrakeRelay>& d);
 
     engine::Ref<engine::Button> GasInput;
 
     void BrakePress();
     void Brakerelease();
-
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     void setGas(bool on);

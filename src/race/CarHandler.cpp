@@ -7,9 +7,10 @@
 
 namespace race {
 
-const engine::ComponentType& CarHandler::componentType() {
-    static const engine::ComponentType t = engine::makeType<CarHandler>("CarHandler");
-    return t;
+void CarHandler::describe(engine::Describe<CarHandler>& d) {
+    d.name("CarHandler");
+    d.link("roadPositionSystem", &CarHandler::roadPositionSystem);
+    d.link("labelController", &CarHandler::labelController);
 }
 
 PositionLabelController* CarHandler::PosLabelController() const { return labelController.get(); }
@@ -45,11 +46,6 @@ void CarHandler::onUpdate() {
     if (!system->hasRoadPoint(lastPointIndex) || !system->hasRoadPoint(next)) return;
     prevPoint = system->roadPointPosition(lastPointIndex);
     nextPoint = system->roadPointPosition(next);
-}
-
-void CarHandler::eachRef(const engine::RefVisitor& visit) {
-    visit(roadPositionSystem.handleRef());
-    visit(labelController.handleRef());
 }
 
 }  // namespace race

@@ -14,7 +14,7 @@ class PositionLabelController;
 // line and its lap clock. Sits on the truck's root object with its collider and tag.
 class CarHandler : public engine::ComponentOf<CarHandler> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<CarHandler>& d);
 
     bool drawDebugDir = true;
     engine::Ref<RoadPositionSystem> roadPositionSystem;
@@ -44,7 +44,6 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 };
 
 }  // namespace race

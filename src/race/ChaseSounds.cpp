@@ -6,10 +6,7 @@
 
 namespace race {
 
-const engine::ComponentType& ChaseSounds::componentType() {
-    static const auto t = engine::makeType<ChaseSounds>("ChaseSounds");
-    return t;
-}
+void ChaseSounds::describe(engine::Describe<ChaseSounds>& d) { d.name("ChaseSounds"); }
 
 ChaseSounds::ChaseSounds() : random_(std::random_device{}()) {}
 

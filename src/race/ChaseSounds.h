@@ -16,7 +16,7 @@ namespace race {
 // Plays one of its clips, picked at random, each time its object enters a "Chase" volume.
 class ChaseSounds : public engine::ComponentOf<ChaseSounds> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<ChaseSounds>& d);
 
     std::vector<engine::SoundClip> ChaseSoundsEffect;
 

@@ -12,9 +12,10 @@
 
 namespace race {
 
-const engine::ComponentType& FinishLine::componentType() {
-    static const engine::ComponentType t = engine::makeType<FinishLine>("FinishLine");
-    return t;
+void FinishLine::describe(engine::Describe<FinishLine>& d) {
+    d.name("FinishLine");
+    d.link("roadWall", &FinishLine::roadWall);
+    d.link("crossedCar", &FinishLine::crossedCar);
 }
 
 // The line is added while the scene starts, and trucks on the grid may already touch its wall
@@ -79,11 +80,6 @@ void FinishLine::onTriggerEnter(engine::BoxCollider& other) {
             engine::log::error("FinishLine: computer truck " + truck.name + " has no AIDriver to stop");
     }
     if (c->currentLap == numbersOfLaps && player && board) c->finishRow = board->FinishedRace(truck.name);
-}
-
-void FinishLine::eachRef(const engine::RefVisitor& visit) {
-    visit(roadWall.handleRef());
-    visit(crossedCar.handleRef());
 }
 
 }  // namespace race

@@ -17,7 +17,7 @@ class RoadWall;
 // finishes, and stops a computer truck that has finished. Added by the ranking system.
 class FinishLine : public engine::ComponentOf<FinishLine>, public state::FinishLine {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<FinishLine>& d);
 
     int numbersOfLaps = 1;
     engine::Ref<RoadWall> roadWall;
@@ -25,7 +25,6 @@ public:
 
     void onCreate() override;
     void onTriggerEnter(engine::BoxCollider& other) override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     static bool lapDriven(const CarHandler& c);

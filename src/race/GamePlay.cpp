@@ -15,14 +15,23 @@
 
 namespace race {
 
-const engine::ComponentType& GamePlay::componentType() {
-    static const engine::ComponentType t =
-        engine::makeType<GamePlay>("GamePlay", {{"pause", &GamePlay::pause},
-                                                {"Resume", &GamePlay::Resume},
-                                                {"restart", &GamePlay::restart},
-                                                {"Menubutton", &GamePlay::Menubutton},
-                                                {"continuegame", &GamePlay::continuegame}});
-    return t;
+void GamePlay::describe(engine::Describe<GamePlay>& d) {
+    d.name("GamePlay");
+    d.links("RaceFinishedOff", &GamePlay::RaceFinishedOff);
+    d.links("RaceFinishedOn", &GamePlay::RaceFinishedOn);
+    d.links("RaceStart", &GamePlay::RaceStart);
+    d.link("pauseScreen", &GamePlay::pauseScreen);
+    d.link("coinscountingsound", &GamePlay::coinscountingsound);
+    d.link("CameraReal", &GamePlay::CameraReal);
+    d.link("CameraEnd", &GamePlay::CameraEnd);
+    d.links("RaceFinishedNameGet", &GamePlay::RaceFinishedNameGet);
+    d.links("Racers", &GamePlay::Racers);
+    d.link("Timer", &GamePlay::Timer);
+    d.op("pause", &GamePlay::pause);
+    d.op("Resume", &GamePlay::Resume);
+    d.op("restart", &GamePlay::restart);
+    d.op("Menubutton", &GamePlay::Menubutton);
+    d.op("continuegame", &GamePlay::continuegame);
 }
 
 static void setAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool on) {
@@ -196,15 +205,6 @@ void GamePlay::continuegame() {
     state::Menu::Fromgameplay = 1;
     playClick();
     runtime().loadScene(state::scenes::menu);
-}
-
-void GamePlay::eachRef(const engine::RefVisitor& visit) {
-    for (auto* one : {&pauseScreen, &coinscountingsound, &CameraReal, &CameraEnd}) visit(one->handleRef());
-    visit(Timer.handleRef());
-    for (auto* list : {&RaceFinishedOff, &RaceFinishedOn, &RaceStart})
-        for (auto& r : *list) visit(r.handleRef());
-    for (auto& r : RaceFinishedNameGet) visit(r.handleRef());
-    for (auto& r : Racers) visit(r.handleRef());
 }
 
 }  // namespace race

@@ -22,19 +22,19 @@ namespace race {
 // race, and the booking of the player's result once the race is finished.
 class GamePlay : public engine::ComponentOf<GamePlay>, public state::GamePlay {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<GamePlay>& d);
 
     float timer = 0.0f;
     float minutes = 0.0f;
     float seconds = 0.0f;
     engine::Ref<engine::TextLabel> Timer;
-    std::vector<engine::Ref<engine::SceneObject>> RaceFinishedOff;
-    std::vector<engine::Ref<engine::SceneObject>> RaceFinishedOn;
-    std::vector<engine::Ref<engine::SceneObject>> RaceStart;
+    engine::Links<engine::SceneObject> RaceFinishedOff;
+    engine::Links<engine::SceneObject> RaceFinishedOn;
+    engine::Links<engine::SceneObject> RaceStart;
     engine::Ref<engine::SceneObject> pauseScreen;
-    std::vector<engine::Ref<engine::TextLabel>> RaceFinishedNameGet;
+    engine::Links<engine::TextLabel> RaceFinishedNameGet;
     bool pausecheck = false;
-    std::vector<engine::Ref<vehicle::VehicleController>> Racers;
+    engine::Links<vehicle::VehicleController> Racers;
     engine::SoundClip buttonsound;
     int flag = 0;
     int rewardCoins = 0;
@@ -53,7 +53,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     void countdown(float t);

@@ -10,14 +10,18 @@
 
 namespace race {
 
-const engine::ComponentType& LapCounter::componentType() {
-    static const engine::ComponentType t =
-        engine::makeType<LapCounter>("LapCounter", {{"Laps", &LapCounter::Laps},
-                                                    {"LastLapInPlayer", &LapCounter::LastLapInPlayer},
-                                                    {"KnockoutPlayer", &LapCounter::KnockoutPlayer},
-                                                    {"Crosslineoff", &LapCounter::Crosslineoff},
-                                                    {"CameraAction", &LapCounter::CameraAction}});
-    return t;
+void LapCounter::describe(engine::Describe<LapCounter>& d) {
+    d.name("LapCounter");
+    d.links("FinishPositionTime", &LapCounter::FinishPositionTime);
+    d.links("FinishPositionText", &LapCounter::FinishPositionText);
+    d.links("FinishPlayerNameText", &LapCounter::FinishPlayerNameText);
+    d.link("Laptext", &LapCounter::Laptext);
+    d.link("CrossLine", &LapCounter::CrossLine);
+    d.op("Laps", &LapCounter::Laps);
+    d.op("LastLapInPlayer", &LapCounter::LastLapInPlayer);
+    d.op("KnockoutPlayer", &LapCounter::KnockoutPlayer);
+    d.op("Crosslineoff", &LapCounter::Crosslineoff);
+    d.op("CameraAction", &LapCounter::CameraAction);
 }
 
 void LapCounter::onStart() {
@@ -132,13 +136,6 @@ void LapCounter::onUpdate() {
         CameraAction();
         timer = 0.0f;
     }
-}
-
-void LapCounter::eachRef(const engine::RefVisitor& visit) {
-    visit(Laptext.handleRef());
-    visit(CrossLine.handleRef());
-    for (auto* column : {&FinishPositionTime, &FinishPositionText, &FinishPlayerNameText})
-        for (auto& r : *column) visit(r.handleRef());
 }
 
 }  // namespace race

@@ -18,12 +18,12 @@ namespace race {
 // every lap it hands the truck to a computer driver and declares the race finished.
 class LapCounter : public engine::ComponentOf<LapCounter>, public state::LapCounter {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<LapCounter>& d);
 
     engine::Ref<engine::TextLabel> Laptext;
-    std::vector<engine::Ref<engine::TextLabel>> FinishPositionTime;
-    std::vector<engine::Ref<engine::TextLabel>> FinishPositionText;
-    std::vector<engine::Ref<engine::TextLabel>> FinishPlayerNameText;
+    engine::Links<engine::TextLabel> FinishPositionTime;
+    engine::Links<engine::TextLabel> FinishPositionText;
+    engine::Links<engine::TextLabel> FinishPlayerNameText;
     engine::Ref<engine::TextLabel> CrossLine;
     engine::SoundClip LastLapSound;
     float timer = 0.0f;
@@ -46,7 +46,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     void showMessage(const std::string& text);

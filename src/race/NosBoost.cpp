@@ -10,10 +10,15 @@
 
 namespace race {
 
-const engine::ComponentType& NosBoost::componentType() {
-    static const auto t = engine::makeType<NosBoost>(
-        "NosBoost", {{"NosPress", &NosBoost::NosPress}, {"NosUp", &NosBoost::NosUp}});
-    return t;
+void NosBoost::describe(engine::Describe<NosBoost>& d) {
+    d.name("NosBoost");
+    d.link("NosFill", &NosBoost::NosFill);
+    d.link("Nosbtn", &NosBoost::Nosbtn);
+    d.link("Nosparticle", &NosBoost::Nosparticle);
+    d.link("MotionEffect", &NosBoost::MotionEffect);
+    d.link("truck_", &NosBoost::truck_);
+    d.op("NosPress", &NosBoost::NosPress);
+    d.op("NosUp", &NosBoost::NosUp);
 }
 
 void NosBoost::NosPress() { press = true; }
@@ -61,14 +66,6 @@ void NosBoost::setTruckBoost(bool on) {
     if (!controller) return;
     controller->boost = on;
     if (vehicle::TouchPedal* pedal = controller->boostPedal.get()) pedal->pressing = on;
-}
-
-void NosBoost::eachRef(const engine::RefVisitor& visit) {
-    visit(NosFill.handleRef());
-    visit(Nosbtn.handleRef());
-    visit(Nosparticle.handleRef());
-    visit(MotionEffect.handleRef());
-    visit(truck_.handleRef());
 }
 
 }  // namespace race

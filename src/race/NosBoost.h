@@ -21,7 +21,7 @@ namespace race {
 // pickup of the race fills the same one.
 class NosBoost : public engine::ComponentOf<NosBoost>, public state::NosBoost {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<NosBoost>& d);
 
     engine::Ref<engine::Image> NosFill;
     engine::Ref<engine::Button> Nosbtn;
@@ -41,7 +41,6 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onDisable() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     void setTruckBoost(bool on);

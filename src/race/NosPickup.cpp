@@ -8,10 +8,11 @@
 
 namespace race {
 
-const engine::ComponentType& NosPickup::componentType() {
-    static const auto t = engine::makeType<NosPickup>(
-        "NosPickup", {{"onAgain", &NosPickup::onAgain}, {"offparticle", &NosPickup::offparticle}});
-    return t;
+void NosPickup::describe(engine::Describe<NosPickup>& d) {
+    d.name("NosPickup");
+    d.link("pick", &NosPickup::pick);
+    d.op("onAgain", &NosPickup::onAgain);
+    d.op("offparticle", &NosPickup::offparticle);
 }
 
 // Opponents drive through pickups without taking them.
@@ -36,7 +37,5 @@ void NosPickup::setAvailable(bool on) {
     if (auto* mesh = get<engine::MeshRenderer>()) mesh->setEnabled(on);
     if (auto* collider = get<engine::BoxCollider>()) collider->setEnabled(on);
 }
-
-void NosPickup::eachRef(const engine::RefVisitor& visit) { visit(pick.handleRef()); }
 
 }  // namespace race

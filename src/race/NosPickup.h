@@ -15,7 +15,7 @@ namespace race {
 // the pickup is gone for a while.
 class NosPickup : public engine::ComponentOf<NosPickup> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<NosPickup>& d);
 
     engine::SoundClip soundpick;
     engine::Ref<engine::ParticleSystem> pick;
@@ -27,7 +27,6 @@ public:
     void offparticle();
 
     void onTriggerEnter(engine::BoxCollider& other) override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     void setAvailable(bool on);

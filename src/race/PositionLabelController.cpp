@@ -5,10 +5,9 @@
 
 namespace race {
 
-const engine::ComponentType& PositionLabelController::componentType() {
-    static const engine::ComponentType t =
-        engine::makeType<PositionLabelController>("PositionLabelController");
-    return t;
+void PositionLabelController::describe(engine::Describe<PositionLabelController>& d) {
+    d.name("PositionLabelController");
+    d.link("sr", &PositionLabelController::sr);
 }
 
 void PositionLabelController::onStart() { sr = get<engine::SpriteRenderer>(); }

@@ -14,13 +14,12 @@ namespace race {
 // The place badge carried by a truck.
 class PositionLabelController : public engine::ComponentOf<PositionLabelController> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<PositionLabelController>& d);
 
     engine::Ref<engine::SpriteRenderer> sr;
 
     void onStart() override;
     void setNewSprite(const std::string& s);
-    void eachRef(const engine::RefVisitor& visit) override { visit(sr.handleRef()); }
 };
 
 }  // namespace race

@@ -7,10 +7,9 @@
 
 namespace race {
 
-const engine::ComponentType& RespawnCheckPoints::componentType() {
-    static const auto t = engine::makeType<RespawnCheckPoints>("RespawnCheckPoints",
-                                                               {{"Respawn", &RespawnCheckPoints::Respawn}});
-    return t;
+void RespawnCheckPoints::describe(engine::Describe<RespawnCheckPoints>& d) {
+    d.name("RespawnCheckPoints");
+    d.op("Respawn", &RespawnCheckPoints::Respawn);
 }
 
 // A reset before the first checkpoint goes back to the start spot.

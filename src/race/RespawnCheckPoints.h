@@ -13,7 +13,7 @@ namespace race {
 // request, facing along the checkpoint.
 class RespawnCheckPoints : public engine::ComponentOf<RespawnCheckPoints> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RespawnCheckPoints>& d);
 
     engine::Vec3 Ob{0.0f};
     engine::Quat rot{1.0f, 0.0f, 0.0f, 0.0f};

@@ -30,10 +30,17 @@ float RoadPositionSystem::wallYaw(engine::Vec3 d0, engine::Vec3 d1) {
     return glm::degrees(std::atan2(back.x, back.z));
 }
 
-const engine::ComponentType& RoadPositionSystem::componentType() {
-    static const engine::ComponentType t = engine::makeType<RoadPositionSystem>(
-        "RoadPositionSystem", {{"updatePositionLabels", &RoadPositionSystem::updatePositionLabels}});
-    return t;
+void RoadPositionSystem::describe(engine::Describe<RoadPositionSystem>& d) {
+    d.name("RoadPositionSystem");
+    d.links("checkPoints", &RoadPositionSystem::checkPoints);
+    d.links("roadPoints", &RoadPositionSystem::roadPoints);
+    d.links("cars", &RoadPositionSystem::cars);
+    d.links("PositionName", &RoadPositionSystem::PositionName);
+    d.link("directionForTheStartCheckPoint", &RoadPositionSystem::directionForTheStartCheckPoint);
+    d.link("directionForTheFinishCheckPoint", &RoadPositionSystem::directionForTheFinishCheckPoint);
+    d.link("colliderTemplate", &RoadPositionSystem::colliderTemplate);
+    d.link("PlayerCarPositionOnScreen", &RoadPositionSystem::PlayerCarPositionOnScreen);
+    d.op("updatePositionLabels", &RoadPositionSystem::updatePositionLabels);
 }
 
 engine::Vec3 RoadPositionSystem::roadPointPosition(int index) const {
@@ -145,17 +152,6 @@ const std::vector<std::string>& RoadPositionSystem::GetPositionsList() {
     for (std::size_t i = 0; i < cars.size(); ++i)
         positions[i] = cars[i] ? cars[i]->object().name : std::string();
     return positions;
-}
-
-void RoadPositionSystem::eachRef(const engine::RefVisitor& visit) {
-    visit(directionForTheStartCheckPoint.handleRef());
-    visit(directionForTheFinishCheckPoint.handleRef());
-    visit(colliderTemplate.handleRef());
-    visit(PlayerCarPositionOnScreen.handleRef());
-    for (auto* list : {&checkPoints, &roadPoints})
-        for (auto& r : *list) visit(r.handleRef());
-    for (auto& r : cars) visit(r.handleRef());
-    for (auto& r : PositionName) visit(r.handleRef());
 }
 
 }  // namespace race

@@ -21,20 +21,20 @@ class CarHandler;
 // current road segment.
 class RoadPositionSystem : public engine::ComponentOf<RoadPositionSystem> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RoadPositionSystem>& d);
 
     float ValueOfRoadWallAtY = 0.0f;
     engine::Ref<engine::SceneObject> directionForTheStartCheckPoint;
-    std::vector<engine::Ref<engine::SceneObject>> checkPoints;
+    engine::Links<engine::SceneObject> checkPoints;
     engine::Ref<engine::SceneObject> directionForTheFinishCheckPoint;
-    std::vector<engine::Ref<CarHandler>> cars;
+    engine::Links<CarHandler> cars;
     engine::Ref<engine::SceneObject> colliderTemplate;
     bool isLap = false;
     int numbersOfLaps = 1;
     std::vector<std::string> positionLabels;  // sprite ids, one per place
-    std::vector<engine::Ref<engine::TextLabel>> PositionName;
+    engine::Links<engine::TextLabel> PositionName;
     std::vector<std::string> positions;
-    std::vector<engine::Ref<engine::SceneObject>> roadPoints;
+    engine::Links<engine::SceneObject> roadPoints;
     engine::Ref<engine::TextLabel> PlayerCarPositionOnScreen;
 
     // Yaw of the wall at a road point, from the directions back (d0) and ahead (d1).
@@ -50,7 +50,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
 private:
     engine::Vec3 flattened(engine::Vec3 p) const { return {p.x, ValueOfRoadWallAtY, p.z}; }

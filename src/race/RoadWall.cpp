@@ -7,10 +7,7 @@
 
 namespace race {
 
-const engine::ComponentType& RoadWall::componentType() {
-    static const engine::ComponentType t = engine::makeType<RoadWall>("RoadWall");
-    return t;
-}
+void RoadWall::describe(engine::Describe<RoadWall>& d) { d.name("RoadWall"); }
 
 static CarHandler* headingHere(engine::BoxCollider& other, int wallIndex) {
     CarHandler* car = other.object().get<CarHandler>();

@@ -12,7 +12,7 @@ namespace race {
 // the far side; backing out leaves its progress one wall short.
 class RoadWall : public engine::ComponentOf<RoadWall> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RoadWall>& d);
 
     int wallIndex = 1;
 

@@ -10,9 +10,9 @@
 
 namespace race {
 
-const engine::ComponentType& ScoreCounting::componentType() {
-    static const engine::ComponentType t = engine::makeType<ScoreCounting>("ScoreCounting");
-    return t;
+void ScoreCounting::describe(engine::Describe<ScoreCounting>& d) {
+    d.name("ScoreCounting");
+    d.link("TotalCoins", &ScoreCounting::TotalCoins);
 }
 
 void ScoreCounting::onStart() {

@@ -14,7 +14,7 @@ namespace race {
 // of `speed` seconds each, with the race controller's counting sound on meanwhile.
 class ScoreCounting : public engine::ComponentOf<ScoreCounting> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<ScoreCounting>& d);
 
     float speed = 1.0f;
     int coinsReward = 0;
@@ -29,7 +29,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override { visit(TotalCoins.handleRef()); }
 
 private:
     engine::Routine countUp(int ScoreCounting::*figure, int Target, void (ScoreCounting::*done)(int));

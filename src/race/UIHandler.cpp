@@ -9,9 +9,15 @@
 
 namespace race {
 
-const engine::ComponentType& UIHandler::componentType() {
-    static const engine::ComponentType t = engine::makeType<UIHandler>("UIHandler");
-    return t;
+void UIHandler::describe(engine::Describe<UIHandler>& d) {
+    d.name("UIHandler");
+    d.link("currentTime", &UIHandler::currentTime);
+    d.link("bestTime", &UIHandler::bestTime);
+    d.link("totalTime", &UIHandler::totalTime);
+    d.link("numberOfCompletedLaps", &UIHandler::numberOfCompletedLaps);
+    d.link("listOfRacingCars", &UIHandler::listOfRacingCars);
+    d.link("userCar", &UIHandler::userCar);
+    d.link("pSystem", &UIHandler::pSystem);
 }
 
 void UIHandler::onStart() {
@@ -47,13 +53,6 @@ void UIHandler::onUpdate() {
     const auto& names = pSystem->GetPositionsList();
     for (std::size_t i = 0; i < names.size(); ++i)
         listOfRacingCars->text += std::to_string(i) + " " + names[i] + "\n";
-}
-
-void UIHandler::eachRef(const engine::RefVisitor& visit) {
-    for (auto* r : {&currentTime, &bestTime, &totalTime, &numberOfCompletedLaps, &listOfRacingCars})
-        visit(r->handleRef());
-    visit(userCar.handleRef());
-    visit(pSystem.handleRef());
 }
 
 }  // namespace race

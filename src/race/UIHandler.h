@@ -15,7 +15,7 @@ class RoadPositionSystem;
 // The race info panel: the player's lap times and laps, and every racer in ranking order.
 class UIHandler : public engine::ComponentOf<UIHandler> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<UIHandler>& d);
 
     engine::Ref<engine::TextLabel> currentTime;
     engine::Ref<engine::TextLabel> bestTime;
@@ -27,7 +27,6 @@ public:
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 };
 
 }  // namespace race

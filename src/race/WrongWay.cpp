@@ -10,9 +10,9 @@
 
 namespace race {
 
-const engine::ComponentType& WrongWay::componentType() {
-    static const auto t = engine::makeType<WrongWay>("WrongWay");
-    return t;
+void WrongWay::describe(engine::Describe<WrongWay>& d) {
+    d.name("WrongWay");
+    d.link("WrongWayImage", &WrongWay::WrongWayImage);
 }
 
 void WrongWay::onStart() {
@@ -34,7 +34,5 @@ void WrongWay::onTriggerStay(engine::BoxCollider& other) {
     float angle = engine::angleBetween(other.object().forward(), object().forward());
     image->object().setActive(angle + angleTolerance >= warningAngle);
 }
-
-void WrongWay::eachRef(const engine::RefVisitor& visit) { visit(WrongWayImage.handleRef()); }
 
 }  // namespace race

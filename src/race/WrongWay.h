@@ -15,7 +15,7 @@ namespace race {
 // cheers it on through "Clap" volumes. The warning lives on the image's scene object.
 class WrongWay : public engine::ComponentOf<WrongWay> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<WrongWay>& d);
 
     engine::Ref<engine::Image> WrongWayImage;
     engine::SoundClip crowdsound;
@@ -29,7 +29,6 @@ public:
     void onStart() override;
     void onTriggerEnter(engine::BoxCollider& other) override;
     void onTriggerStay(engine::BoxCollider& other) override;
-    void eachRef(const engine::RefVisitor& visit) override;
 };
 
 }  // namespace race

@@ -5,14 +5,17 @@
 
 namespace scenes {
 
-const engine::ComponentType& RaceKeys::componentType() {
-    static const auto t = engine::makeType<RaceKeys>("RaceKeys");
-    return t;
-}
-
-void RaceKeys::eachRef(const engine::RefVisitor& v) {
-    for (auto* r : {&gas, &brake, &left, &right, &nitro, &camera, &reset, &pause}) v(r->handleRef());
-    v(game.handleRef());
+void RaceKeys::describe(engine::Describe<RaceKeys>& d) {
+    d.name("RaceKeys");
+    d.link("gas", &RaceKeys::gas);
+    d.link("brake", &RaceKeys::brake);
+    d.link("left", &RaceKeys::left);
+    d.link("right", &RaceKeys::right);
+    d.link("nitro", &RaceKeys::nitro);
+    d.link("camera", &RaceKeys::camera);
+    d.link("reset", &RaceKeys::reset);
+    d.link("pause", &RaceKeys::pause);
+    d.link("game", &RaceKeys::game);
 }
 
 void RaceKeys::onUpdate() {

@@ -16,13 +16,12 @@ namespace scenes {
 // pauses and resumes.
 class RaceKeys : public engine::ComponentOf<RaceKeys> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RaceKeys>& d);
 
     engine::Ref<engine::Button> gas, brake, left, right, nitro, camera, reset, pause;
     engine::Ref<race::GamePlay> game;
 
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& v) override;
 
 private:
     // Which held controls the keyboard is pressing (a finger may press the others).

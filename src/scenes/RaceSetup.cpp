@@ -7,9 +7,10 @@
 
 namespace scenes {
 
-const engine::ComponentType& RaceSetup::componentType() {
-    static const auto t = engine::makeType<RaceSetup>("RaceSetup");
-    return t;
+void RaceSetup::describe(engine::Describe<RaceSetup>& d) {
+    d.name("RaceSetup");
+    d.link("camera", &RaceSetup::camera);
+    d.link("player_", &RaceSetup::player_);
 }
 
 void RaceSetup::onStart() {

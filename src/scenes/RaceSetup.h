@@ -15,15 +15,11 @@ namespace scenes {
 // autopilot drives it (no computer-driver component, so the finish is handed over as usual).
 class RaceSetup : public engine::ComponentOf<RaceSetup> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RaceSetup>& d);
 
     engine::Ref<vehicle::RaceCamera> camera;
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& v) override {
-        v(camera.handleRef());
-        v(player_.handleRef());
-    }
 
 private:
     engine::Ref<vehicle::VehicleController> player_;

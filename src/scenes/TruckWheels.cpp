@@ -9,10 +9,7 @@
 
 namespace scenes {
 
-const engine::ComponentType& TruckWheels::componentType() {
-    static const auto t = engine::makeType<TruckWheels>("TruckWheels");
-    return t;
-}
+void TruckWheels::describe(engine::Describe<TruckWheels>& d) { d.name("TruckWheels"); }
 
 void TruckWheels::onUpdate() {
     auto* drive = get<vehicle::VehicleController>();

@@ -7,7 +7,7 @@ namespace scenes {
 // Turns the wheel models of a truck: they roll with its speed and the front pair steers.
 class TruckWheels : public engine::ComponentOf<TruckWheels> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<TruckWheels>& d);
     void onUpdate() override;
 
 private:

@@ -4,10 +4,7 @@
 
 namespace scenes::ui {
 
-const engine::ComponentType& RowLayout::componentType() {
-    static const auto t = engine::makeType<RowLayout>("RowLayout");
-    return t;
-}
+void RowLayout::describe(engine::Describe<RowLayout>& d) { d.name("RowLayout"); }
 
 void RowLayout::onUpdate() {
     float x = 0.0f;
@@ -21,9 +18,9 @@ void RowLayout::onUpdate() {
     }
 }
 
-const engine::ComponentType& ShowWith::componentType() {
-    static const auto t = engine::makeType<ShowWith>("ShowWith");
-    return t;
+void ShowWith::describe(engine::Describe<ShowWith>& d) {
+    d.name("ShowWith");
+    d.link("source", &ShowWith::source);
 }
 
 void ShowWith::onAfterUpdate() {

@@ -13,7 +13,7 @@ using namespace engine::ui;
 // Lays its children out left to right, `spacing` apart (a grid of one row).
 class RowLayout : public engine::ComponentOf<RowLayout> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RowLayout>& d);
     float spacing = 160.0f;
     void onUpdate() override;
 };
@@ -22,10 +22,9 @@ public:
 // buttons that the game hides by switching their images off.
 class ShowWith : public engine::ComponentOf<ShowWith> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<ShowWith>& d);
     engine::Ref<engine::Image> source;
     void onAfterUpdate() override;
-    void eachRef(const engine::RefVisitor& v) override { v(source.handleRef()); }
 };
 
 }  // namespace scenes::ui

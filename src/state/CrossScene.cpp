@@ -1,37 +1,28 @@
 #include "state/CrossScene.h"
 
-#include "engine/Statics.h"
+#include "engine/Registry.h"
 
 namespace state {
 
-void registerStatics(engine::Statics& s) {
-    s.add("Menu.LapsCheck", [] { return Menu::LapsCheck; });
-    s.add("Menu.vehicleCounter", [] { return Menu::vehicleCounter; });
-    s.add("Menu.levelcounter", [] { return Menu::levelcounter; });
-    s.add("Menu.Fromgameplay", [] { return Menu::Fromgameplay; });
-    s.add("Menu.videonotshown", [] { return Menu::videonotshown; });
-    s.add("GamePlay.RaceFinished", [] { return GamePlay::RaceFinished; });
-    s.add("GamePlay.countStart", [] { return GamePlay::countStart; });
-    s.add("LapCounter.finishcounter", [] { return LapCounter::finishcounter; });
-    s.add("NosBoost.NosValue", [] { return NosBoost::NosValue; });
-    s.add("VehiclesSelection.Counter", [] { return VehiclesSelection::Counter; });
-    s.add("FinishLine.lapscounter", [] { return FinishLine::lapscounter; });
-    s.add("Race.seed", [] { return Race::seed; });
+void registerComponents(engine::Registry& r) {
+    r.shared("Menu.LapsCheck", &Menu::LapsCheck);
+    r.shared("Menu.vehicleCounter", &Menu::vehicleCounter);
+    r.shared("Menu.levelcounter", &Menu::levelcounter);
+    r.shared("Menu.Fromgameplay", &Menu::Fromgameplay);
+    r.shared("Menu.videonotshown", &Menu::videonotshown);
+    r.shared("GamePlay.RaceFinished", &GamePlay::RaceFinished);
+    r.shared("GamePlay.countStart", &GamePlay::countStart);
+    r.shared("LapCounter.finishcounter", &LapCounter::finishcounter);
+    r.shared("NosBoost.NosValue", &NosBoost::NosValue);
+    r.shared("VehiclesSelection.Counter", &VehiclesSelection::Counter);
+    r.shared("FinishLine.lapscounter", &FinishLine::lapscounter);
+    r.shared("Race.seed", &Race::seed);
 }
 
 void resetStatics() {
-    Menu::LapsCheck = 0;
-    Menu::vehicleCounter = 0;
-    Menu::levelcounter = 0;
-    Menu::Fromgameplay = 0;
-    Menu::videonotshown = 0;
-    GamePlay::RaceFinished = false;
-    GamePlay::countStart = 0.0f;
-    LapCounter::finishcounter = 0;
-    NosBoost::NosValue = 0.0f;
-    Race::seed = 0;
-    VehiclesSelection::Counter = 0;
-    FinishLine::lapscounter = 0;
+    engine::Registry values;
+    registerComponents(values);
+    values.resetShared();
 }
 
 }  // namespace state

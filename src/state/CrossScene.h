@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class Statics;
+class Registry;
 }
 
 // Values the game keeps from scene to scene for the run of the app, on their owning
@@ -43,8 +43,9 @@ struct Race {
     static inline int seed = 0;
 };
 
-// Lists every value under "Class.member" for the script runner's dump.
-void registerStatics(engine::Statics& statics);
+// Describes every value above once, as "Class.member", for the script runner's dump and for
+// resetStatics. Each starts at zero.
+void registerComponents(engine::Registry& registry);
 // Back to the values of a fresh start of the app (tests start every case from here).
 void resetStatics();
 

@@ -12,9 +12,9 @@
 
 namespace vehicle {
 
-const engine::ComponentType& AIDriver::componentType() {
-    static const auto t = engine::makeType<AIDriver>("AIDriver");
-    return t;
+void AIDriver::describe(engine::Describe<AIDriver>& d) {
+    d.name("AIDriver");
+    d.link("player", &AIDriver::player_);
 }
 
 AIDriver::Difficulty AIDriver::difficultyOf(const std::string& setting) {

@@ -15,7 +15,7 @@ class VehicleController;
 // route. Added to a truck at run time or placed on it; disabling it lets the truck roll out.
 class AIDriver : public engine::ComponentOf<AIDriver> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<AIDriver>& d);
 
     float waypointPassRadius = 8.0f;  // metres: a waypoint counts as reached inside it
     float skill = 1.0f;               // how close to the limit it drives (the track file's)

@@ -67,9 +67,10 @@ struct BulletWorld {
     }
 };
 
-const engine::ComponentType& PhysicsWorld::componentType() {
-    static const auto t = engine::makeType<PhysicsWorld>("PhysicsWorld");
-    return t;
+void PhysicsWorld::describe(engine::Describe<PhysicsWorld>& d) {
+    d.name("PhysicsWorld");
+    d.notCopied("vehicles", &PhysicsWorld::vehicles_);
+    d.notCopied("route", &PhysicsWorld::route_);
 }
 
 PhysicsWorld::PhysicsWorld() = default;

@@ -32,7 +32,7 @@ struct Ground {
 // it never runs while paused.
 class PhysicsWorld : public engine::ComponentOf<PhysicsWorld> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<PhysicsWorld>& d);
 
     float gravity = 9.81f;
     float groundHeight = 0.0f;
@@ -70,7 +70,7 @@ private:
 
     std::shared_ptr<const Terrain> terrain_;
     std::unique_ptr<BulletWorld> world_;
-    std::vector<engine::Ref<VehicleController>> vehicles_;
+    engine::Links<VehicleController> vehicles_;
     engine::Ref<WaypointRoute> route_;
 };
 

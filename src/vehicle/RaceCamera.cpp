@@ -17,13 +17,11 @@ struct View {
 constexpr View views[RaceCamera::viewCount] = {{7.0f, 2.8f, 4.0f}, {13.0f, 5.0f, 6.0f}, {12.0f, 22.0f, 3.0f}};
 }  // namespace
 
-const engine::ComponentType& RaceCamera::componentType() {
-    static const auto t =
-        engine::makeType<RaceCamera>("RaceCamera", {{"changeView", &RaceCamera::changeView}});
-    return t;
+void RaceCamera::describe(engine::Describe<RaceCamera>& d) {
+    d.name("RaceCamera");
+    d.link("target", &RaceCamera::target);
+    d.op("changeView", &RaceCamera::changeView);
 }
-
-void RaceCamera::eachRef(const engine::RefVisitor& visit) { visit(target.handleRef()); }
 
 void RaceCamera::onStart() { follow(0.0f, true); }
 

@@ -15,7 +15,7 @@ namespace vehicle {
 // engine::Camera.
 class RaceCamera : public engine::ComponentOf<RaceCamera> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RaceCamera>& d);
 
     static constexpr int viewCount = 3;  // near chase, far chase, high
     engine::Ref<engine::SceneObject> target;
@@ -24,7 +24,6 @@ public:
     void changeView() { view_ = (view_ + 1) % viewCount; }
     int view() const { return view_; }
 
-    void eachRef(const engine::RefVisitor& visit) override;
     void onStart() override;
     void onAfterUpdate() override;
 

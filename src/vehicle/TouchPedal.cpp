@@ -5,10 +5,10 @@
 
 namespace vehicle {
 
-const engine::ComponentType& TouchPedal::componentType() {
-    static const auto t = engine::makeType<TouchPedal>(
-        "TouchPedal", {{"PointerDown", &TouchPedal::PointerDown}, {"PointerUp", &TouchPedal::PointerUp}});
-    return t;
+void TouchPedal::describe(engine::Describe<TouchPedal>& d) {
+    d.name("TouchPedal");
+    d.op("PointerDown", &TouchPedal::PointerDown);
+    d.op("PointerUp", &TouchPedal::PointerUp);
 }
 
 void TouchPedal::onCreate() {

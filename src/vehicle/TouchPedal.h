@@ -8,7 +8,7 @@ namespace vehicle {
 // Sits on the object of a Button whose press and release it follows.
 class TouchPedal : public engine::ComponentOf<TouchPedal> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<TouchPedal>& d);
 
     bool pressing = false;
 

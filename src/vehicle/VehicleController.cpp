@@ -32,13 +32,14 @@ VehicleController::OwnBody::OwnBody() = default;
 VehicleController::OwnBody::OwnBody(const OwnBody&) {}
 VehicleController::OwnBody::~OwnBody() = default;
 
-const engine::ComponentType& VehicleController::componentType() {
-    static const auto t = engine::makeType<VehicleController>("VehicleController");
-    return t;
-}
-
-void VehicleController::eachRef(const engine::RefVisitor& visit) {
-    for (auto* r : {&gasPedal, &brakePedal, &leftPedal, &rightPedal, &boostPedal}) visit(r->handleRef());
+void VehicleController::describe(engine::Describe<VehicleController>& d) {
+    d.name("VehicleController");
+    d.link("world", &VehicleController::world_);
+    d.link("gasPedal", &VehicleController::gasPedal);
+    d.link("brakePedal", &VehicleController::brakePedal);
+    d.link("leftPedal", &VehicleController::leftPedal);
+    d.link("rightPedal", &VehicleController::rightPedal);
+    d.link("boostPedal", &VehicleController::boostPedal);
 }
 
 void VehicleController::applyTruck(const TruckData& truck) {

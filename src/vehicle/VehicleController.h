@@ -21,7 +21,7 @@ struct TruckData;
 // the keyboard; with none of these the input fields are left as game code set them.
 class VehicleController : public engine::ComponentOf<VehicleController> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<VehicleController>& d);
 
     // inputs of this step: gas and brake 0..1, steer -1 (left) .. 1 (right). Brake while
     // (nearly) stopped drives backwards.
@@ -70,7 +70,6 @@ public:
     int teleports() const { return teleports_; }
     RouteFollower& autopilotFollower() { return autopilot_; }
 
-    void eachRef(const engine::RefVisitor& visit) override;
     void onCreate() override;
     void onEnable() override;
     void onDestroy() override;

@@ -6,10 +6,7 @@
 
 namespace vehicle {
 
-const engine::ComponentType& WaypointRoute::componentType() {
-    static const auto t = engine::makeType<WaypointRoute>("WaypointRoute");
-    return t;
-}
+void WaypointRoute::describe(engine::Describe<WaypointRoute>& d) { d.name("WaypointRoute"); }
 
 int WaypointRoute::wrap(int i) const {
     int n = size();

@@ -11,7 +11,7 @@ namespace vehicle {
 // (the last point leads back to the first). One per race scene.
 class WaypointRoute : public engine::ComponentOf<WaypointRoute> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<WaypointRoute>& d);
 
     std::vector<engine::Vec3> points;
     float roadWidth = 12.0f;  // metres, the room a driver has to go around another truck

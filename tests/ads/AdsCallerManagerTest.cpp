@@ -301,10 +301,7 @@ TEST_F(AdsTest, ASecondManagerRemovesItselfAndResetsTheOutcome) {
 // Loads a scene from inside a frame, as the game's buttons do.
 class SceneLoader : public engine::ComponentOf<SceneLoader> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const auto type = engine::makeType<SceneLoader>("SceneLoader");
-        return type;
-    }
+    static void describe(engine::Describe<SceneLoader>& d) { d.name("SceneLoader"); }
     int target = -1;
     void onUpdate() override {
         if (target >= 0) runtime().loadScene(target);

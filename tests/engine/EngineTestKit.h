@@ -18,9 +18,9 @@ using Journal = std::vector<std::string>;
 // runs optional test code in each hook.
 class Probe : public engine::ComponentOf<Probe> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Probe>("Probe", {{"ping", &Probe::ping}});
-        return t;
+    static void describe(engine::Describe<Probe>& d) {
+        d.name("Probe");
+        d.op("ping", &Probe::ping);
     }
 
     Journal* journal = nullptr;
@@ -93,10 +93,7 @@ public:
 // A plain component that other components look up.
 class Marker : public engine::ComponentOf<Marker> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<Marker>("Marker");
-        return t;
-    }
+    static void describe(engine::Describe<Marker>& d) { d.name("Marker"); }
     int value = 0;
 };
 

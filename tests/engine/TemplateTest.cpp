@@ -10,10 +10,13 @@ namespace {
 // Holds links of every kind a template can carry.
 class Linker : public engine::ComponentOf<Linker> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t =
-            engine::makeType<Linker>("Linker", {{"clicked", &Linker::clicked}});
-        return t;
+    static void describe(engine::Describe<Linker>& d) {
+        d.name("Linker");
+        d.link("body", &Linker::body);
+        d.link("wheelMarker", &Linker::wheelMarker);
+        d.link("world", &Linker::world);
+        d.link("worldMarker", &Linker::worldMarker);
+        d.op("clicked", &Linker::clicked);
     }
     engine::Ref<engine::SceneObject> body;
     engine::Ref<Marker> wheelMarker;
@@ -21,12 +24,6 @@ public:
     engine::Ref<Marker> worldMarker;
     int clicks = 0;
     void clicked() { ++clicks; }
-    void eachRef(const engine::RefVisitor& v) override {
-        v(body.handleRef());
-        v(wheelMarker.handleRef());
-        v(world.handleRef());
-        v(worldMarker.handleRef());
-    }
 };
 
 class Templates : public EngineTest {

@@ -133,10 +133,7 @@ TEST_F(Countdown, ClockLabelShowsWholeMinutesAndSecondsPaddedToTwoDigits) {
 // Clicks a button from inside a frame, as a pointer would.
 class ClickOnUpdate : public engine::ComponentOf<ClickOnUpdate> {
 public:
-    static const engine::ComponentType& componentType() {
-        static const engine::ComponentType t = engine::makeType<ClickOnUpdate>("ClickOnUpdate");
-        return t;
-    }
+    static void describe(engine::Describe<ClickOnUpdate>& d) { d.name("ClickOnUpdate"); }
     Ref<engine::Button> button;
     void onUpdate() override {
         if (button) button->click();

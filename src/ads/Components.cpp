@@ -1,0 +1,10 @@
+#include "ads/Components.h"
+
+#include "ads/AdsCallerManager.h"
+#include "engine/Registry.h"
+
+namespace ads {
+
+void registerComponents(engine::Registry& registry) { registry.add<AdsCallerManager>(); }
+
+}  // namespace ads

@@ -1,0 +1,19 @@
+#include "scenes/Components.h"
+
+#include "engine/Registry.h"
+#include "scenes/RaceKeys.h"
+#include "scenes/RaceSetup.h"
+#include "scenes/TruckWheels.h"
+#include "scenes/UiKit.h"
+
+namespace scenes {
+
+void registerComponents(engine::Registry& registry) {
+    registry.add<TruckWheels>();
+    registry.add<ui::RowLayout>();
+    registry.add<ui::ShowWith>();
+    registry.add<RaceKeys>();
+    registry.add<RaceSetup>();
+}
+
+}  // namespace scenes

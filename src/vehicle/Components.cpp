@@ -1,0 +1,22 @@
+#include "vehicle/Components.h"
+
+#include "engine/Registry.h"
+#include "vehicle/AIDriver.h"
+#include "vehicle/PhysicsWorld.h"
+#include "vehicle/RaceCamera.h"
+#include "vehicle/TouchPedal.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/WaypointRoute.h"
+
+namespace vehicle {
+
+void registerComponents(engine::Registry& registry) {
+    registry.add<PhysicsWorld>();
+    registry.add<WaypointRoute>();
+    registry.add<VehicleController>();
+    registry.add<AIDriver>();
+    registry.add<RaceCamera>();
+    registry.add<TouchPedal>();
+}
+
+}  // namespace vehicle
