@@ -54,7 +54,7 @@ TEST_F(GameTest, AFirstStartGoesFromTheNameThroughTheTutorialToABookedRace) {
     ASSERT_GE(place, 0) << "the player is on the finish board";
     bool cleared = place < 3;
     EXPECT_EQ(rt.prefs().getInt("Level1"), cleared ? 1 : 0);
-    EXPECT_EQ(rt.prefs().getInt("Coins"), cleared ? 1000 + 200 : 1000);
+    EXPECT_EQ(rt.prefs().getInt("Coins"), cleared ? 1000 + 550 : 1000);
     EXPECT_TRUE(active(*game, "Canvas/Results"));
 
     ASSERT_EQ(script(*game, "wait 4\nclick continuegame\nframes 2\n"), "");

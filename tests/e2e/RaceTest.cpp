@@ -5,9 +5,11 @@
 #include "GameFixture.h"
 #include "frontend/Menu.h"
 #include "race/CarHandler.h"
+#include "scenes/GameAssets.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
 #include "vehicle/TouchPedal.h"
+#include "vehicle/Track.h"
 #include "vehicle/VehicleController.h"
 
 namespace e2e {
@@ -88,13 +90,24 @@ int truckFor(int level) { return std::min(6, (level - 1) * 2 / 3); }
 
 class EveryLevelRace : public RaceTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeAndTheRivalsRaceAtTheAutopilotsPace) {
+TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeTheRivalsKeepPaceAndAWinPaysAlikePerMinute) {
     const int level = GetParam();
     Result clean = run({level, Driver::autopilot, 7, truckFor(level), ""});
     ASSERT_GT(clean.player, 0.0f) << "the autopilot finished";
     ASSERT_LT(clean.bestRival, 1e8f) << "a computer truck finished";
     EXPECT_NEAR(clean.bestRival / clean.player, 1.0f, 0.08f)
         << "best computer truck " << clean.bestRival << " s, autopilot " << clean.player << " s";
+
+    // A winning race pays about the same per minute on a short level and a long one: the
+    // minutes from the scene's load to the winner's finish, and some in the menus.
+    std::string error;
+    auto track = vehicle::TrackData::load(
+        std::string(DUSTLINE_ASSETS) + "/tracks/" + scenes::trackFileFor(level), error);
+    ASSERT_TRUE(track) << error;
+    float minutes = (std::min(clean.player, clean.bestRival) + 8.0f) / 60.0f;
+    float perMinute = static_cast<float>(track->reward) / minutes;
+    EXPECT_GT(perMinute, 540.0f);
+    EXPECT_LT(perMinute, 800.0f);
 
     Result gas = run({level, Driver::gasOnly, 7, truckFor(level), ""});
     EXPECT_TRUE(gas.place == 0 || gas.place > 3)

@@ -72,7 +72,7 @@ TEST_F(SavedProgress, ARaceResultIsOnTheDiskAtTheEndOfTheFrameThatBookedIt) {
 
     expectOnDiskByTheEndOfTheFrame(*game, "Level1", 400.0f);
     Disk disk(dir / "prefs.sqlite");
-    EXPECT_EQ(disk.value("Coins"), 1000 + 200) << "the reward with it";
+    EXPECT_EQ(disk.value("Coins"), 1000 + 550) << "the reward with it (Level 1's)";
 
     // the results screen writes its level key every frame: that is no change to save
     const int commits = disk.commits();

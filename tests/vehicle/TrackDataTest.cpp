@@ -60,6 +60,7 @@ std::string zigzagTrack(int count) {
 TEST(TrackData, EveryTrackFileLoadsAndTheLevelsGetLongerAndHarder) {
     std::set<std::string> names;
     float lastLength = 0.0f;
+    int lastReward = 0;
     float firstRadius = 0.0f;
     for (int scene = 1; scene <= 11; ++scene) {
         std::string file = trackFile(scene);
@@ -76,7 +77,8 @@ TEST(TrackData, EveryTrackFileLoadsAndTheLevelsGetLongerAndHarder) {
         EXPECT_LE(t.length(), 2000.0f);
         EXPECT_GT(t.length(), lastLength);
         lastLength = t.length();
-        EXPECT_EQ(t.reward, 100 + 100 * scene);
+        EXPECT_GT(t.reward, lastReward) << "a longer race pays more";
+        lastReward = t.reward;
         EXPECT_EQ(t.opponents.size(), 4u);
         if (scene == 1) firstRadius = t.tightestRadius();
         if (scene == 10) {
