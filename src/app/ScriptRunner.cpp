@@ -82,7 +82,12 @@ const ScriptRunner::Command ScriptRunner::commands[] = {
     {"dump", &ScriptRunner::dump},       {"screenshot", &ScriptRunner::screenshot},
 };
 
-void ScriptRunner::step(long frames) { app_.runHeadless(frames); }
+void ScriptRunner::step(long frames) {
+    if (step_)
+        step_(frames);
+    else
+        app_.runHeadless(frames);
+}
 
 engine::Button* ScriptRunner::findButton(const std::string& name, bool needInteractable,
                                          std::string& reason) {
@@ -190,6 +195,7 @@ bool ScriptRunner::autodrive(const std::string& arg, std::string& reason) {
 
 bool ScriptRunner::dump(const std::string& arg, std::string& reason) {
     if (arg.empty()) return fail(reason, "dump needs a file name");
+    if (dumpSink_) return dumpSink_(arg, dumpText(dumpState(app_.runtime())), reason);
     std::ofstream out(arg);
     if (!out) return fail(reason, "cannot write " + arg);
     out << dumpText(dumpState(app_.runtime())) << "\n";

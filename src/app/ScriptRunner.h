@@ -26,6 +26,14 @@ public:
     using Screenshot = std::function<bool(engine::Runtime&, const std::filesystem::path&, std::string&)>;
     ScriptRunner(App& app, Screenshot screenshot) : app_(app), screenshot_(std::move(screenshot)) {}
 
+    // Where the frames a line asks for run; by default at once, headless. A browser runs them
+    // on its own animation frames instead.
+    void setStep(std::function<void(long frames)> step) { step_ = std::move(step); }
+    // Where `dump NAME` puts the text; by default into the file NAME.
+    using DumpSink =
+        std::function<bool(const std::string& name, const std::string& text, std::string& reason)>;
+    void setDumpSink(DumpSink sink) { dumpSink_ = std::move(sink); }
+
     static constexpr std::size_t maxLineLength = 64 * 1024;
 
     // True when the whole script ran; otherwise `error` holds "FILE:LINE: reason".
@@ -58,6 +66,8 @@ private:
 
     App& app_;
     Screenshot screenshot_;
+    std::function<void(long)> step_;
+    DumpSink dumpSink_;
     std::vector<engine::Handle> pressed_;  // buttons the script holds down
 };
 

@@ -1,14 +1,19 @@
 #include "engine/Platform.h"
 
+#include <time.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <thread>
 
-#include "engine/Log.h"
-
 extern char** environ;
+#endif
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -29,9 +34,18 @@ bool parsePlatform(const std::string& text, PlatformKind& out) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the page an address opens in a new tab.
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#endif
+
 bool Platform::openUrl(const std::string& url) {
     opened_.push_back(url);
     if (!launchesUrls) return true;
+#ifdef __EMSCRIPTEN__
+    openInNewTab(url.c_str());
+    return true;
+#else
     // posix_spawnp hands the address over as a single argv entry: no shell ever sees it.
     std::string prog = "xdg-open";
     char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -46,6 +60,7 @@ bool Platform::openUrl(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 LocalTime Platform::localNow() const {

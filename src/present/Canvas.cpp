@@ -1,6 +1,8 @@
 #include "present/Canvas.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_keyboard.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,7 @@ engine::Vec2 windowToCanvas(engine::Vec2 p, int windowWidth, int windowHeight) {
             (p.y - static_cast<float>(v.y)) * engine::canvasHeight / static_cast<float>(v.height)};
 }
 
+#ifndef __EMSCRIPTEN__
 std::string keyName(int key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
@@ -65,5 +68,7 @@ std::string keyName(int key) {
     // Other keys keep SDL's own names ("Tab", "Left Shift").
     return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
 }
+
+#endif
 
 }  // namespace present

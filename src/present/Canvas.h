@@ -23,6 +23,8 @@ Viewport letterbox(int windowWidth, int windowHeight);
 engine::Vec2 windowToCanvas(engine::Vec2 windowPoint, int windowWidth, int windowHeight);
 
 // The game's name for a keyboard key (an SDL key code), or "" for keys the game ignores.
+#ifndef __EMSCRIPTEN__
 std::string keyName(int sdlKeycode);
+#endif
 
 }  // namespace present

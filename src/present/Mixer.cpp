@@ -1,6 +1,8 @@
 #include "present/Mixer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -159,7 +161,10 @@ void Mixer::setLoops(const std::vector<Loop>& loops) {
                    return w.first.key == v.key && w.second == v.samples;
                });
     });
-    for (auto& [l, samples] : wanted) {
+    for (auto& entry : wanted) {
+        // not a structured binding: clang 14 cannot capture one in the lambda below
+        const auto& l = entry.first;
+        const auto& samples = entry.second;
         auto it = std::find_if(voices_.begin(), voices_.end(),
                                [&](const Voice& v) { return v.loop && v.key == l.key; });
         if (it != voices_.end())
@@ -222,6 +227,8 @@ void feedMixer(engine::Runtime& runtime, Mixer& mixer) {
 
 // ------------------------------------------------------------------------- the device
 
+// The browser has its own device (web/WebAudio.cpp).
+#ifndef __EMSCRIPTEN__
 static void fillAudio(void* user, Uint8* stream, int bytes) {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream),
                                    bytes / static_cast<int>(2 * sizeof(float)));
@@ -258,5 +265,7 @@ AudioDevice::~AudioDevice() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+#endif
 
 }  // namespace present

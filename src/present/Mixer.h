@@ -58,6 +58,7 @@ private:
 // Hands the frame's sound requests, loops and global volume to the mixer.
 void feedMixer(engine::Runtime& runtime, Mixer& mixer);
 
+#ifndef __EMSCRIPTEN__
 // The sound card, or SDL's silent "dummy" device when there is none; never fails the game.
 class AudioDevice {
 public:
@@ -71,5 +72,6 @@ private:
     std::uint32_t device_ = 0;
     bool ownsSubsystem_ = false;
 };
+#endif
 
 }  // namespace present

@@ -1,7 +1,5 @@
 #include "present/Renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,6 +9,7 @@
 
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
+#include "present/Gl.h"
 #include "present/UiPainter.h"
 
 // Mesa and the desktop bus keep driver state until the process ends; LeakSanitizer
@@ -103,7 +102,7 @@ void main() { outColor = vec4(texture(uTex, vUv).rgb, uAlpha); })";
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    setShaderSource(s, source);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -155,11 +154,13 @@ unsigned buildProgram(const char* vertex, const char* fragment, std::string& err
 }
 
 Renderer::Renderer() {
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error_ = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
                  std::to_string(epoxy_gl_version() % 10);
         return;
     }
+#endif
     meshProgram_ = buildProgram(meshVertex, meshFragment, error_);
     if (meshProgram_) pointProgram_ = buildProgram(pointVertex, pointFragment, error_);
     if (pointProgram_) blitProgram_ = buildProgram(blitVertex, blitFragment, error_);
@@ -493,7 +494,9 @@ void Renderer::drawParticles(engine::Runtime& runtime, const engine::Mat4& viewP
     glUseProgram(pointProgram_);
     glUniformMatrix4fv(loc(pointProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1f(loc(pointProgram_, "uPointScale"), 0.5f * viewportHeight);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+#ifndef __EMSCRIPTEN__
+    glEnable(GL_PROGRAM_POINT_SIZE);  // always on in ES
+#endif
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBindVertexArray(pointVao_);

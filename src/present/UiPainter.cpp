@@ -1,11 +1,10 @@
 #include "present/UiPainter.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Runtime.h"
+#include "present/Gl.h"
 #include "present/Renderer.h"
 
 namespace present {

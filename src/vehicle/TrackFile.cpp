@@ -1,4 +1,5 @@
 #include <cmath>
+#include <sstream>
 
 #include "state/Trucks.h"
 #include "vehicle/JsonRead.h"

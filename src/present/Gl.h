@@ -1,0 +1,35 @@
+#pragma once
+
+// The renderer's one GL header: desktop OpenGL 3.3 core through epoxy, or WebGL 2 (OpenGL
+// ES 3.0) in the browser.
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace present {
+
+// Every shader is written once, in the GLSL both dialects share; this header takes the
+// place of its #version line. ES has no default float precision in fragment shaders.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* shaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+inline constexpr const char* shaderHeader = "#version 330 core\n";
+#endif
+
+// Hands `source` to the shader with its own #version line (if any) replaced by shaderHeader.
+inline void setShaderSource(unsigned shader, const char* source) {
+    const char* body = source;
+    if (std::char_traits<char>::compare(body, "#version", std::char_traits<char>::length("#version")) == 0)
+        while (*body && *body++ != '\n') {
+        }
+    const char* parts[] = {shaderHeader, body};
+    glShaderSource(shader, 2, parts, nullptr);
+}
+
+}  // namespace present

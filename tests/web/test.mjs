@@ -1,0 +1,199 @@
+// The browser build in headless Chromium: a first start raced to a booked result, a reload
+// that keeps the progress, a screenshot of the race checked by regions, and a phone whose
+// touch on the gas moves the truck. Every wait is for a console line, with a timeout that
+// fails the run and says what was awaited.
+// node test.mjs DIST OUT   (OUT gets the screenshots and figures.json)
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { serve } from "./serve.mjs";
+import { checkRaceShot } from "./regions.mjs";
+
+const [dist, out] = process.argv.slice(2).map((p) => resolve(p));
+mkdirSync(out, { recursive: true });
+const chromiumPath = process.env.DUSTLINE_CHROMIUM ||
+  execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures++;
+}
+
+// The page's JSON console lines, in order, with waits for the next one that matches.
+class PageLines {
+  constructor(page, name) {
+    this.name = name;
+    this.lines = [];
+    this.cursor = 0;
+    this.wakers = [];
+    this.crash = null;
+    page.on("console", (m) => {
+      const text = m.text();
+      if (!text.startsWith("{")) {
+        if (m.type() === "error") console.log(`  [${name}] ${text}`);
+        return;
+      }
+      try {
+        this.lines.push(JSON.parse(text));
+      } catch {
+        return;
+      }
+      this.wakers.splice(0).forEach((w) => w());
+    });
+    page.on("pageerror", (e) => {
+      this.crash = e.message;
+      this.wakers.splice(0).forEach((w) => w());
+    });
+  }
+
+  // The next line after the last one taken for which `match` holds.
+  async next(match, what, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      if (this.crash) throw new Error(`[${this.name}] the page failed while waiting for ${what}: ${this.crash}`);
+      while (this.cursor < this.lines.length) {
+        const line = this.lines[this.cursor++];
+        if (line.script === "error") throw new Error(`[${this.name}] script error: ${line.message}`);
+        if (line.event === "start-error") throw new Error(`[${this.name}] the game did not start: ${line.message}`);
+        if (match(line)) return line;
+      }
+      const left = deadline - Date.now();
+      if (left <= 0) {
+        const last = this.lines.slice(-3).map((l) => JSON.stringify(l).slice(0, 160)).join("\n    ");
+        throw new Error(`[${this.name}] no ${what} within ${seconds} s; last lines:\n    ${last}`);
+      }
+      await new Promise((wake) => {
+        const timer = setTimeout(wake, left);
+        this.wakers.push(() => { clearTimeout(timer); wake(); });
+      });
+    }
+  }
+
+  dump(name, seconds) { return this.next((l) => l.dump === name, `the dump '${name}'`, seconds).then((l) => l.state); }
+}
+
+const find = (state, path) => state.objects.find((o) => o.path === path);
+const isActive = (state, path) => Boolean(find(state, path)?.active);
+const playerTruck = (state) => state.objects.find((o) => o.active && o.tag === "Player" && o.name === "Ada");
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+const run = (page, line) => page.evaluate((l) => Module.ccall("dustlineRunLine", null, ["string"], [l]), line);
+
+const server = await serve(dist);
+const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ["--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync"],
+});
+const figures = {};
+
+try {
+  // ---------------------------------------------------------------- a first start, raced
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await desk.newPage();
+  const lines = new PageLines(page, "desktop");
+  await page.goto(`${base}?script=first-race`);
+  figures.firstMenuFrameMs = Math.round((await lines.next((l) => l.event === "first-frame", "a first frame")).ms);
+
+  const first = await lines.dump("first-start");
+  check(isActive(first, "Canvas/Name") && !isActive(first, "Canvas/menu"), "a first start asks for the name");
+  check(first.prefs.Coins === 1000, `a first start has 1000 coins (${first.prefs.Coins})`);
+
+  const start = await lines.dump("race-start");
+  check(start.scene.name === "Level1" && playerTruck(start) !== undefined, "the race is Level1 with Ada's truck");
+  const racing = await lines.dump("racing");
+  const shot = `${out}/race-1280x720.png`;
+  await page.screenshot({ path: shot });
+  for (const r of checkRaceShot(shot)) check(r.ok, `race screenshot: ${r.what}`);
+  check(distance(playerTruck(racing).position, playerTruck(start).position) > 20, "the computer drives the truck away from the start");
+
+  const done = await lines.dump("finished", 180);
+  check(done.statics["GamePlay.RaceFinished"] === true, "the race is finished");
+  let place = -1;
+  for (let row = 0; row < 5; row++) if (find(done, `Canvas/Results/FinishPlayerNameText${row}`)?.text === "Ada") place = row;
+  check(place >= 0, `Ada is on the finish board (place ${place + 1})`);
+  const cleared = place >= 0 && place < 3;
+  check((done.prefs.Level1 ?? 0) === (cleared ? 1 : 0), `Level1 is booked as ${cleared ? "cleared" : "not cleared"}`);
+  check(done.prefs.Coins === (cleared ? 1200 : 1000), `the coins are booked (${done.prefs.Coins})`);
+  const menu = await lines.dump("menu");
+  check(menu.scene.buildIndex === 0, "continue leads back to the menu");
+  await lines.next((l) => l.script === "done", "the end of the script");
+  await page.evaluate(() => Module.dustlineWhenStored());
+
+  // ---------------------------------------------------------------- a reload keeps it
+  await page.goto(`${base}?script=look`);
+  const again = await lines.dump("start");
+  check(!isActive(again, "Canvas/Name"), "after a reload the name is not asked again");
+  check(again.prefs.Name === "Ada", `the name is kept (${again.prefs.Name})`);
+  check(again.prefs.Coins === done.prefs.Coins, `the coins are kept (${again.prefs.Coins})`);
+  check(again.prefs.Level1 === done.prefs.Level1, `the opened level is kept (${again.prefs.Level1 ?? "none"})`);
+  check(JSON.stringify(again.prefs) === JSON.stringify(menu.prefs), "every saved key is kept");
+  await desk.close();
+
+  // ---------------------------------------------------------------- frames per second
+  const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const fpsPage = await fresh.newPage();
+  const fpsLines = new PageLines(fpsPage, "fps");
+  await fpsPage.goto(`${base}?script=to-race`);
+  await fpsLines.dump("race-start");
+  await fpsLines.next((l) => l.script === "done", "the end of the script");
+  await run(fpsPage, "autodrive on");
+  figures.raceFps1280x720 = await fpsPage.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const t0 = performance.now();
+    const step = (now) => {
+      frames++;
+      if (now - t0 < 3000) requestAnimationFrame(step);
+      else done(Math.round((frames * 1000) / (now - t0)));
+    };
+    requestAnimationFrame(step);
+  }));
+  await fresh.close();
+
+  // ---------------------------------------------------------------- a phone
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+    isMobile: true, hasTouch: true });
+  const phonePage = await phone.newPage();
+  const phoneLines = new PageLines(phonePage, "phone");
+  await phonePage.goto(`${base}?script=to-race`);
+  await phoneLines.dump("race-start");
+  check(await phonePage.isVisible("#rotate"), "upright, the phone shows the hint to turn it");
+  // Game frames until a state holds, asked for and read through the console.
+  let polls = 0;
+  const framesUntil = async (holds, what) => {
+    for (let i = 0; i < 120; i++) {
+      const name = `poll${polls++}`;
+      await run(phonePage, "frames 10");
+      await run(phonePage, `dump ${name}`);
+      const state = await phoneLines.dump(name, 30);
+      if (holds(state)) return state;
+    }
+    throw new Error(`[phone] ${what} did not happen within 1200 frames`);
+  };
+  const before = await framesUntil((s) => isActive(s, "Canvas/Controls/Racebutton"), "the race controls showing");
+  // the gas control's middle on the 1280 x 720 canvas, letterboxed into the page
+  const scale = Math.min(390 / 1280, 844 / 720);
+  const gas = { x: (1280 - 30 - 70) * scale, y: (844 - 720 * scale) / 2 + (720 - 30 - 85) * scale };
+  const cdp = await phone.newCDPSession(phonePage);
+  const touch = (type) => cdp.send("Input.dispatchTouchEvent",
+    { type, touchPoints: type === "touchEnd" ? [] : [{ x: gas.x, y: gas.y, id: 1, radiusX: 8, radiusY: 8 }] });
+  await touch("touchStart");
+  const moved = (s) => distance(playerTruck(s).position, playerTruck(before).position);
+  const after = await framesUntil((s) => moved(s) >= 5, "a held touch on the gas moving the truck 5 m");
+  await touch("touchEnd");
+  check(true, `a held touch on the gas moves the truck (${moved(after).toFixed(1)} m in ${after.frame - before.frame} frames)`);
+  await phonePage.screenshot({ path: `${out}/race-phone.png` });
+  await phone.close();
+} catch (e) {
+  console.log(`FAIL ${e.message}`);
+  failures++;
+} finally {
+  await browser.close();
+  server.close();
+}
+writeFileSync(`${out}/figures.json`, JSON.stringify(figures, null, 2) + "\n");
+console.log(`figures: ${JSON.stringify(figures)}`);
+console.log(failures === 0 ? "web: all passed" : `web: ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
