@@ -201,3 +201,24 @@ TEST_F(ScriptRunnerTest, TriggersRunInTheDemoScene) {
 }
 
 }  // namespace
+
+// The browser runs a script's frames on its own animation frames and prints its dumps.
+TEST_F(ScriptRunnerTest, FramesAndDumpsCanBeTakenElsewhere) {
+    app::App game(options);
+    app::ScriptRunner runner(game, nullptr);
+    std::vector<long> asked;
+    runner.setStep([&](long frames) { asked.push_back(frames); });
+    std::vector<std::string> dumps;
+    runner.setDumpSink([&](const std::string& name, const std::string& text, std::string&) {
+        dumps.push_back(name + (nlohmann::json::parse(text).contains("objects") ? " with objects" : ""));
+        return true;
+    });
+    long before = game.runtime().time().frameCount;
+    std::string error;
+    ASSERT_TRUE(runner.runFile(write("frames 5\nwait 1\ndump here\n"), error)) << error;
+    EXPECT_EQ(asked, (std::vector<long>{5, 60}));
+    EXPECT_EQ(game.runtime().time().frameCount, before) << "no frame ran where the script was read";
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0], "here with objects");
+    EXPECT_FALSE(std::filesystem::exists("here")) << "the dump went to the sink, not to a file";
+}

@@ -55,7 +55,7 @@ class PageLines {
       if (this.crash) throw new Error(`[${this.name}] the page failed while waiting for ${what}: ${this.crash}`);
       while (this.cursor < this.lines.length) {
         const line = this.lines[this.cursor++];
-        if (line.script === "error") throw new Error(`[${this.name}] script error: ${line.message}`);
+        if (line.script === "error" && !this.errorsExpected) throw new Error(`[${this.name}] script error: ${line.message}`);
         if (line.event === "start-error") throw new Error(`[${this.name}] the game did not start: ${line.message}`);
         if (match(line)) return line;
       }
@@ -134,6 +134,16 @@ try {
 
   // ---------------------------------------------------------------- frames per second
   const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // a script's name only ever picks one of the data file's scripts
+  for (const [name, says] of [["../assets/settings", "is not a script name"], ["nosuch", "no script named nosuch"]]) {
+    const namePage = await fresh.newPage();
+    const nameLines = new PageLines(namePage, "script name");
+    nameLines.errorsExpected = true;
+    await namePage.goto(`${base}?script=${encodeURIComponent(name)}`);
+    const refused = await nameLines.next((l) => l.script === "error", `the refusal of '${name}'`);
+    check(refused.message.includes(says), `?script=${name} is refused: ${refused.message}`);
+    await namePage.close();
+  }
   const fpsPage = await fresh.newPage();
   const fpsLines = new PageLines(fpsPage, "fps");
   await fpsPage.goto(`${base}?script=to-race`);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -43,6 +42,14 @@ std::string gameKey(const EmscriptenKeyboardEvent& e) {
         if (f >= 1 && f <= 12) return code;
     }
     return "";
+}
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t characterCount(const char* text) {
+    std::size_t n = 0;
+    for (const char* c = text; *c; ++c)
+        if ((static_cast<unsigned char>(*c) & 0xC0) != 0x80) ++n;
+    return n;
 }
 
 class WebWindow {
@@ -111,10 +118,9 @@ private:
         audio_.open();
         std::string name = gameKey(e);
         bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-        bool text = down && !e.ctrlKey && !e.metaKey && !e.altKey && std::strlen(e.key) > 0 &&
-                    std::string_view(e.key).size() <= 4 &&
-                    !(e.key[0] >= 'A' && e.key[0] <= 'Z' && e.key[1] != 0);
-        // a printable key (one character, maybe several bytes of UTF-8) also types
+        // A printable key also types: its DOM name is the one character it writes, while the
+        // others have longer names ("Enter", "Shift").
+        bool text = down && !e.ctrlKey && !e.metaKey && !e.altKey && characterCount(e.key) == 1;
         if (text) runtime_.input().typeText(e.key);
         if (name.empty()) return text;
         if (!down) {
