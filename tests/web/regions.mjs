@@ -63,18 +63,24 @@ export function checkRaceShot(file) {
     return hit / all;
   };
   const rgb = (m) => m.map((v) => Math.round(v)).join(",");
+  const near = (colour, within) => (p) => Math.hypot(p[0] - colour[0], p[1] - colour[1], p[2] - colour[2]) < within;
+  const white = (p) => Math.min(...p) > 225;
   const sky = region(image, [800, 110, 1030, 250]);
-  const road = region(image, [330, 560, 510, 700]);
-  const gas = region(image, [1110, 520, 1250, 690]);
-  const board = region(image, [1040, 10, 1270, 260]);
+  // Level1's road colour, as lit by the sun
+  const road = share([320, 300, 960, 720], near([91, 81, 71], 30));
   const trucks = share([420, 280, 800, 520], saturated);
+  const gasLabel = share([1110, 520, 1250, 690], white);
+  const gasPanel = share([1110, 520, 1250, 690], (p) => Math.max(...p) - Math.min(...p) < 60 && Math.min(...p) > 120);
+  const boardText = share([1040, 10, 1270, 260], white);
+  const boardPanel = share([1040, 10, 1270, 260], near([86, 102, 120], 30));
+  const pct = (v) => `${Math.round(v * 100)}%`;
   return [
     { what: `sky above the horizon (${rgb(sky.mean)})`, ok: sky.mean[2] > sky.mean[0] + 30 && sky.far < 0.05 },
-    { what: `road under the camera (${rgb(road.mean)})`,
-      ok: Math.max(...road.mean) < 130 && Math.max(...road.mean) - Math.min(...road.mean) < 40 && road.far < 0.1 },
-    { what: `trucks on the road ahead (${Math.round(trucks * 100)}% strong colour)`, ok: trucks > 0.25 },
-    { what: `the gas control, light with its label (${rgb(gas.mean)}, ${Math.round(gas.far * 100)}% label)`,
-      ok: Math.min(...gas.mean) > 140 && gas.far > 0.02 && gas.far < 0.4 },
-    { what: `the race board with its lines (${Math.round(board.far * 100)}% text)`, ok: board.far > 0.03 && board.far < 0.5 },
+    { what: `road below it (${pct(road)} road colour)`, ok: road > 0.2 },
+    { what: `trucks on the road ahead (${pct(trucks)} strong colour)`, ok: trucks > 0.25 },
+    { what: `the gas control, a light panel with its label (${pct(gasPanel)} panel, ${pct(gasLabel)} label)`,
+      ok: gasPanel > 0.6 && gasLabel > 0.005 && gasLabel < 0.3 },
+    { what: `the race board with its lines (${pct(boardPanel)} panel, ${pct(boardText)} text)`,
+      ok: boardPanel > 0.5 && boardText > 0.01 && boardText < 0.4 },
   ];
 }
