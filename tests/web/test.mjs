@@ -5,7 +5,7 @@
 // node test.mjs DIST OUT   (OUT gets the screenshots and figures.json)
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { serve } from "./serve.mjs";
 import { checkRaceShot } from "./regions.mjs";
@@ -88,6 +88,7 @@ const browser = await chromium.launch({
     "--disable-sync"],
 });
 const figures = {};
+const level1Reward = JSON.parse(readFileSync(new URL("../../assets/tracks/level1.json", import.meta.url))).reward;
 
 try {
   // ---------------------------------------------------------------- a first start, raced
@@ -116,7 +117,7 @@ try {
   check(place >= 0, `Ada is on the finish board (place ${place + 1})`);
   const cleared = place >= 0 && place < 3;
   check((done.prefs.Level1 ?? 0) === (cleared ? 1 : 0), `Level1 is booked as ${cleared ? "cleared" : "not cleared"}`);
-  check(done.prefs.Coins === (cleared ? 1200 : 1000), `the coins are booked (${done.prefs.Coins})`);
+  check(done.prefs.Coins === 1000 + (cleared ? level1Reward : 0), `the coins are booked (${done.prefs.Coins})`);
   const menu = await lines.dump("menu");
   check(menu.scene.buildIndex === 0, "continue leads back to the menu");
   await lines.next((l) => l.script === "done", "the end of the script");
