@@ -16,7 +16,8 @@ namespace {
 
 void WholeRace(benchmark::State& st) {
     engine::log::setQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() / ("dustline-bench-" + std::to_string(std::random_device{}()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("dustline-bench-" + std::to_string(std::random_device{}()));
     long frames = 0;
     double simulated = 0.0;
     for (auto _ : st) {
@@ -40,10 +41,11 @@ void WholeRace(benchmark::State& st) {
         simulated += n * static_cast<double>(app::App::headlessFrame);
     }
     std::filesystem::remove_all(dir);
-    st.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    st.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     st.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-    st.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(frames) / 1e6,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    st.counters["us_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(WholeRace)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);

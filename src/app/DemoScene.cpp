@@ -18,7 +18,8 @@ public:
 
     void count() { runtime().prefs().setInt("DemoClicks", runtime().prefs().getInt("DemoClicks") + 1); }
     void onUpdate() override {
-        if (auto* l = label.get()) l->text = "Clicks: " + std::to_string(runtime().prefs().getInt("DemoClicks"));
+        if (auto* l = label.get())
+            l->text = "Clicks: " + std::to_string(runtime().prefs().getInt("DemoClicks"));
     }
 };
 

@@ -38,9 +38,15 @@ void write(LogLevel level, std::string_view text) {
     for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
     if (static_cast<int>(level) < consoleLeast()) return;
     switch (level) {
-        case LogLevel::Info: console().info("{}", text); break;
-        case LogLevel::Warning: console().warn("{}", text); break;
-        case LogLevel::Error: console().error("{}", text); break;
+        case LogLevel::Info:
+            console().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            console().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            console().error("{}", text);
+            break;
     }
 }
 void info(std::string_view text) { write(LogLevel::Info, text); }
@@ -58,9 +64,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::count(LogLevel level, std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text == text;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level && l.text == text; }));
 }
 
 bool LogCapture::contains(std::string_view text) const {

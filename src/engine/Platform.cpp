@@ -19,18 +19,25 @@ namespace engine {
 
 const char* platformName(PlatformKind kind) {
     switch (kind) {
-        case PlatformKind::Android: return "android";
-        case PlatformKind::Ios: return "ios";
-        case PlatformKind::Desktop: break;
+        case PlatformKind::Android:
+            return "android";
+        case PlatformKind::Ios:
+            return "ios";
+        case PlatformKind::Desktop:
+            break;
     }
     return "desktop";
 }
 
 bool parsePlatform(const std::string& text, PlatformKind& out) {
-    if (text == "desktop") out = PlatformKind::Desktop;
-    else if (text == "android") out = PlatformKind::Android;
-    else if (text == "ios") out = PlatformKind::Ios;
-    else return false;
+    if (text == "desktop")
+        out = PlatformKind::Desktop;
+    else if (text == "android")
+        out = PlatformKind::Android;
+    else if (text == "ios")
+        out = PlatformKind::Ios;
+    else
+        return false;
     return true;
 }
 

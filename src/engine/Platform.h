@@ -38,7 +38,10 @@ public:
 
     // The device's local time: the real clock shifted by `clockShift`, or a fixed time.
     LocalTime localNow() const;
-    void setFixedTime(LocalTime t) { fixed_ = t; hasFixed_ = true; }
+    void setFixedTime(LocalTime t) {
+        fixed_ = t;
+        hasFixed_ = true;
+    }
     void clearFixedTime() { hasFixed_ = false; }
     std::chrono::seconds clockShift{0};
 

@@ -27,8 +27,10 @@ const Mesh& Assets::mesh(const std::string& name) const {
 const Mesh& Assets::addMesh(const std::string& name, Mesh mesh) {
     auto& slot = meshes_[name];
     // a mesh replaced under the same name keeps its address, as renderers point at it
-    if (slot) *slot = std::move(mesh);
-    else slot = std::make_unique<Mesh>(std::move(mesh));
+    if (slot)
+        *slot = std::move(mesh);
+    else
+        slot = std::make_unique<Mesh>(std::move(mesh));
     return *slot;
 }
 

@@ -87,7 +87,10 @@ public:
     Vec4 color{1.0f, 0.6f, 0.2f, 1.0f};
     int maxParticles = 1000;
     float rate = 40.0f;
-    void play() { playing_ = true; ++plays_; }
+    void play() {
+        playing_ = true;
+        ++plays_;
+    }
     void stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     int plays() const { return plays_; }

@@ -286,8 +286,9 @@ void Runtime::runCalls() {
                                     [&](const Call& c) { return c.due > time_.time + dueSlack; });
     due.assign(std::make_move_iterator(it), std::make_move_iterator(calls_.end()));
     calls_.erase(it, calls_.end());
-    std::sort(due.begin(), due.end(),
-              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (const Call& call : due) {
         Component* c = HandleTable::component(call.target);
         if (!c || c->object().destroyed()) continue;
@@ -323,8 +324,7 @@ void Runtime::eachComponent(Fn fn) {
     const std::uint64_t version = structureVersion_;
     for (Component* c : all) {
         // until a hook changes the structure, the list is exactly what runs
-        if (structureVersion_ == version ? !c->enabled_
-                                         : !c->isActiveAndEnabled() || c->object().destroyed())
+        if (structureVersion_ == version ? !c->enabled_ : !c->isActiveAndEnabled() || c->object().destroyed())
             continue;
         fn(*c);
     }
@@ -339,8 +339,10 @@ void Runtime::applyInput() {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown: {
                 TextInput* field = hitTestInput(*this, e.point);
-                if (field) focus(field);
-                else if (TextInput* f = focusedInput()) f->endEdit(), focus(nullptr);
+                if (field)
+                    focus(field);
+                else if (TextInput* f = focusedInput())
+                    f->endEdit(), focus(nullptr);
                 if (Button* b = hitTest(*this, e.point)) {
                     b->press();
                     // a press a locked button ignored never turns into a click
@@ -363,8 +365,10 @@ void Runtime::applyInput() {
                 input_.held_.insert(e.key);
                 input_.down_.insert(e.key);
                 if (TextInput* f = focusedInput()) {
-                    if (e.key == "Backspace") f->backspace();
-                    else if (e.key == "Return") f->endEdit(), focus(nullptr);
+                    if (e.key == "Backspace")
+                        f->backspace();
+                    else if (e.key == "Return")
+                        f->endEdit(), focus(nullptr);
                 }
                 break;
             case InputEvent::Kind::KeyUp:
@@ -380,9 +384,12 @@ void Runtime::applyInput() {
             case InputEvent::Kind::Release: {
                 auto* b = dynamic_cast<Button*>(HandleTable::component(e.target));
                 if (!b) break;
-                if (e.kind == InputEvent::Kind::Click) b->click();
-                else if (e.kind == InputEvent::Kind::Press) b->press();
-                else b->release();
+                if (e.kind == InputEvent::Kind::Click)
+                    b->click();
+                else if (e.kind == InputEvent::Kind::Press)
+                    b->press();
+                else
+                    b->release();
                 break;
             }
         }
@@ -449,9 +456,12 @@ void Runtime::updateTriggers() {
         for (const auto& c : self.object().components()) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->isActiveAndEnabled()) continue;
-            if (kind == 0) c->onTriggerEnter(other);
-            else if (kind == 1) c->onTriggerStay(other);
-            else c->onTriggerLeave(other);
+            if (kind == 0)
+                c->onTriggerEnter(other);
+            else if (kind == 1)
+                c->onTriggerStay(other);
+            else
+                c->onTriggerLeave(other);
         }
     };
     auto send = [&](const Overlap& p, int kind) {

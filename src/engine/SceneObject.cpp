@@ -50,8 +50,10 @@ void SceneObject::notifyActivation(bool nowActive) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (!c.enabled()) continue;
-        if (nowActive) c.onEnable();
-        else c.onDisable();
+        if (nowActive)
+            c.onEnable();
+        else
+            c.onDisable();
     }
     for (std::size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->active_) children_[i]->notifyActivation(nowActive);

@@ -119,7 +119,8 @@ Button* hitTest(Runtime& runtime, Vec2 p) {
 TextInput* hitTestInput(Runtime& runtime, Vec2 p) {
     TextInput* hit = nullptr;
     runtime.forEachActive([&](SceneObject& o) {
-        if (auto* w = o.get<TextInput>(); w && w->enabled() && o.get<UiRect>() && canvasRect(o).contains(p)) hit = w;
+        if (auto* w = o.get<TextInput>(); w && w->enabled() && o.get<UiRect>() && canvasRect(o).contains(p))
+            hit = w;
         return true;
     });
     return hit;  // the last one drawn is on top

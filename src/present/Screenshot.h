@@ -14,7 +14,8 @@ namespace present {
 // Draws the current frame at 1280 x 720 into a PNG. Works without a window: it makes a
 // hidden GL context the first time (SDL's offscreen driver when there is no display).
 // False with a reason in `error` when no GL context can be had or the file cannot be written.
-[[nodiscard]] bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error);
+[[nodiscard]] bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file,
+                                  std::string& error);
 
 // The current frame as RGBA rows, top row first.
 bool renderToPixels(engine::Runtime& runtime, int width, int height, std::vector<std::uint8_t>& rgba,

@@ -95,7 +95,8 @@ public:
                     int w = 0, h = 0;
                     SDL_GetWindowSize(window_, &w, &h);
                     pointer(e.type == SDL_FINGERDOWN, e.tfinger.x * static_cast<float>(w),
-                            e.tfinger.y * static_cast<float>(h), finger(e.tfinger.fingerId, e.type == SDL_FINGERUP));
+                            e.tfinger.y * static_cast<float>(h),
+                            finger(e.tfinger.fingerId, e.type == SDL_FINGERUP));
                     break;
                 }
                 // A phone ends a game in the background without a word: what is not on the
@@ -145,8 +146,10 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         engine::Vec2 p = windowToCanvas({x, y}, w, h);
-        if (down) runtime_.input().pointerDown(p, id);
-        else runtime_.input().pointerUp(p, id);
+        if (down)
+            runtime_.input().pointerDown(p, id);
+        else
+            runtime_.input().pointerUp(p, id);
     }
 
     // Fingers get small numbers from 1 up (0 is the mouse), so gas and steering can be

@@ -54,7 +54,8 @@ int ScoreCounting::between(int start, int target, float fraction) {
 
 // Both phases count a figure up the same way: a linear blend over `speed` seconds of
 // scaled time, then the target exactly, then the phase's own ending.
-engine::Routine ScoreCounting::countUp(int ScoreCounting::*figure, int Target, void (ScoreCounting::*done)(int)) {
+engine::Routine ScoreCounting::countUp(int ScoreCounting::*figure, int Target,
+                                       void (ScoreCounting::*done)(int)) {
     int start = this->*figure;
     float elapsed = 0.0f;
     while (elapsed < speed) {

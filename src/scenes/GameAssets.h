@@ -25,7 +25,8 @@ std::string trackFileFor(int buildIndex);
 
 // Reads trucks.json and every track; a bad file gives nothing and `error` names the file,
 // the field and the reason.
-[[nodiscard]] std::optional<GameAssets> loadGameAssets(const std::filesystem::path& assetsDir, std::string& error);
+[[nodiscard]] std::optional<GameAssets> loadGameAssets(const std::filesystem::path& assetsDir,
+                                                       std::string& error);
 
 // In build-index order: the menu, "Level1".."Level10", the tutorial.
 std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets);

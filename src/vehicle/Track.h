@@ -107,7 +107,7 @@ public:
     // "FILE: field: reason"; nothing is thrown.
     [[nodiscard]] static std::optional<TrackData> load(const std::filesystem::path& path, std::string& error);
     [[nodiscard]] static std::optional<TrackData> parse(const std::string& text, const std::string& fileName,
-                                          std::string& error);
+                                                        std::string& error);
 
     // ---- geometry (valid on a loaded track)
     const std::vector<engine::Vec3>& centre() const { return centre_; }

@@ -24,6 +24,7 @@ struct TruckData {
 };
 
 // Reads the truck list. On a bad file: nothing, and `error` reads "FILE: field: reason".
-[[nodiscard]] std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file,
+                                                               std::string& error);
 
 }  // namespace vehicle

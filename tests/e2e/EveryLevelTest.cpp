@@ -63,7 +63,8 @@ TEST_P(EveryLevel, AllTrucksFinishEveryLapAndProgressNeverGoesBackwards) {
         }
         return finished >= trucks;
     };
-    ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), everyoneDone)) << finished << " of " << trucks << " trucks finished";
+    ASSERT_TRUE(runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), everyoneDone))
+        << finished << " of " << trucks << " trucks finished";
     for (const auto& [car, s] : seen) EXPECT_EQ(s.badSteps, 0) << "a truck's progress jumped or went back";
     // the laps after the five-second countdown and the run-up to the line, at an average
     // speed between a crawl (8 m/s: a truck that lapped without its walls counting, or

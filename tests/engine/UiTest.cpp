@@ -98,11 +98,13 @@ TEST_F(Ui, AShownPanelBlocksTheButtonsUnderItAndAPictureBelongsToItsButton) {
     using engine::Vec2;
     auto& under = button("Under", nullptr, Vec2(640, 360));
     auto& withIcon = button("WithIcon", nullptr, Vec2(200, 200));
-    auto& icon = widget("Icon", &withIcon.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(30, 30), Vec2(0));
+    auto& icon =
+        widget("Icon", &withIcon.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(30, 30), Vec2(0));
     icon.object().add<engine::Image>();
     auto& dialog = widget("Dialog", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(500, 300), Vec2(0));
     auto& panel = dialog.object().add<engine::Image>();
-    auto& text = widget("Text", &dialog.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(500, 300), Vec2(0));
+    auto& text =
+        widget("Text", &dialog.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(500, 300), Vec2(0));
     text.object().add<engine::TextLabel>().text = "Not enough coins";
 
     EXPECT_EQ(engine::hitTest(runtime, Vec2(640, 360)), nullptr) << "the dialog is on top";

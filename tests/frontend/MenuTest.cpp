@@ -293,7 +293,7 @@ TEST_F(MenuTest, TheLevelAndTruckOfRaceAreWhatIsRacedWhateverIsBrowsedWhileItLoa
     struct Case {
         const char* what;
         bool tutorialDone;
-        int level;  // shown when RACE! is pressed; open
+        int level;                        // shown when RACE! is pressed; open
         std::vector<const char*> browse;  // buttons pressed while the race loads
         int scene;
     };

@@ -1,7 +1,6 @@
-#include "race/BrakeRelay.h"
-
 #include "TrackFixture.h"
 #include "engine/Ui.h"
+#include "race/BrakeRelay.h"
 #include "vehicle/TouchPedal.h"
 
 namespace race_track_tests {

@@ -1,8 +1,7 @@
-#include "race/ChaseSounds.h"
-
 #include "TrackFixture.h"
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
+#include "race/ChaseSounds.h"
 
 namespace race_track_tests {
 namespace {

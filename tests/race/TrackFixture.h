@@ -25,7 +25,8 @@ protected:
     }
 
     static engine::SceneObject& volume(engine::Scene& s, const std::string& tag, engine::Vec3 at,
-                                       float yawDeg = 0.0f, engine::Vec3 size = engine::Vec3(10.0f, 4.0f, 10.0f)) {
+                                       float yawDeg = 0.0f,
+                                       engine::Vec3 size = engine::Vec3(10.0f, 4.0f, 10.0f)) {
         auto& o = s.create(tag + "Volume");
         o.tag = tag;
         o.local.position = at;

@@ -1,9 +1,8 @@
-#include "race/WrongWay.h"
-
 #include "TrackFixture.h"
 #include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
+#include "race/WrongWay.h"
 
 namespace race_track_tests {
 namespace {
@@ -58,7 +57,7 @@ TEST_F(WrongWayTest, WarnsFromAHundredDegreesOffTheTrackDirection) {
         float offTrack;
         bool shown;
     };
-    const Case cases[] = {{0.0f, false},   {99.9f, false}, {100.0f, true}, {99.9f, false},
+    const Case cases[] = {{0.0f, false},   {99.9f, false},  {100.0f, true}, {99.9f, false},
                           {-100.0f, true}, {-95.0f, false}, {180.0f, true}, {90.0f, false}};
     driveTo(*car, kInsideWrongway);
     // float angles land on either side of 100 depending on the road's direction

@@ -13,9 +13,7 @@
 
 namespace vehicle_tests {
 
-inline std::string assetPath(const std::string& name) {
-    return std::string(DUSTLINE_ASSETS) + "/" + name;
-}
+inline std::string assetPath(const std::string& name) { return std::string(DUSTLINE_ASSETS) + "/" + name; }
 
 // The eleven track files in game order: "level1.json".."level10.json", then "tutorial.json".
 inline std::string trackFile(int n) {
