@@ -131,6 +131,13 @@ try {
   check(again.prefs.Coins === done.prefs.Coins, `the coins are kept (${again.prefs.Coins})`);
   check(again.prefs.Level1 === done.prefs.Level1, `the opened level is kept (${again.prefs.Level1 ?? "none"})`);
   check(JSON.stringify(again.prefs) === JSON.stringify(menu.prefs), "every saved key is kept");
+
+  // ---------------------------------------------------------------- offline, after a first load
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await desk.setOffline(true);
+  const fromWorker = (await page.goto(`${base}?script=look`))?.fromServiceWorker();
+  const offline = await lines.dump("start");
+  check(fromWorker && offline.prefs.Name === "Ada", "offline, the page starts from what the offline worker kept");
   await desk.close();
 
   // ---------------------------------------------------------------- frames per second
@@ -171,6 +178,8 @@ try {
   await phonePage.goto(`${base}?script=to-race`);
   await phoneLines.dump("race-start");
   check(await phonePage.isVisible("#rotate"), "upright, the phone shows the hint to turn it");
+  const pixels = await phonePage.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(pixels[0] === 780 && pixels[1] === 1688, `the canvas fills the screen at twice its size, not the phone's three times (${pixels})`);
   // Game frames until a state holds, asked for and read through the console.
   let polls = 0;
   const framesUntil = async (holds, what) => {
