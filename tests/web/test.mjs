@@ -32,7 +32,7 @@ class PageLines {
     page.on("console", (m) => {
       const text = m.text();
       if (!text.startsWith("{")) {
-        if (m.type() === "error") console.log(`  [${name}] ${text}`);
+        if (m.type() === "error" || process.env.DUSTLINE_WEB_LOG) console.log(`  [${name}] ${text}`);
         return;
       }
       try {
@@ -142,6 +142,27 @@ try {
 
   // ---------------------------------------------------------------- frames per second
   const fresh = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // a damaged store is set aside, not lost, and a new game starts
+  const damaged = await fresh.newPage();
+  const damagedLines = new PageLines(damaged, "damaged store");
+  await damaged.goto(`${base}?script=look`);
+  await damagedLines.dump("start");
+  await damagedLines.next((l) => l.script === "done", "the end of the script");
+  await damaged.evaluate(() => Module.dustlineWhenStored());
+  await damaged.evaluate(() => {
+    // the whole of it: the write-ahead log would otherwise still hold every page
+    for (const f of Module.FS.readdir("/data")) if (f.startsWith("prefs.sqlite-")) Module.FS.unlink(`/data/${f}`);
+    Module.FS.writeFile("/data/prefs.sqlite", "this is not a database".repeat(100));
+  });
+  await damagedLines.next((l) => l.event === "stored", "the damaged file copied into IndexedDB");
+  await damaged.goto(`${base}?script=look`);
+  const restarted = await damagedLines.dump("start");
+  await damaged.evaluate(() => Module.dustlineWhenStored());
+  const files = await damaged.evaluate(() => Module.FS.readdir("/data"));
+  check(restarted.prefs.Coins === 1000 && files.some((f) => f.startsWith("prefs.sqlite.corrupt-")),
+    `a damaged store is kept aside and a new game starts (${files.filter((f) => !f.startsWith(".")).join(" ")})`);
+  await damaged.close();
+
   // a script's name only ever picks one of the data file's scripts
   for (const [name, says] of [["../assets/settings", "is not a script name"], ["nosuch", "no script named nosuch"]]) {
     const namePage = await fresh.newPage();
