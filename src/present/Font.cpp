@@ -32,15 +32,16 @@ bool Font::load(const std::filesystem::path& file) {
     return true;
 }
 
+int Font::bakedSize(int pixelSize) {
+    // Scaling down keeps glyphs sharper than scaling up.
+    for (int size : bakedSizes)
+        if (size >= pixelSize) return size;
+    return bakedSizes[std::size(bakedSizes) - 1];
+}
+
 Font::Atlas* Font::atlas(int pixelSize) {
     if (!loaded()) return nullptr;
-    // Large sizes share atlases in steps, so a label whose size animates does not bake a
-    // new atlas every frame; the painter scales the glyphs the last bit.
-    pixelSize = std::clamp(pixelSize, 6, 160);
-    if (pixelSize > 48)
-        pixelSize = (pixelSize + 4) / 8 * 8;
-    else if (pixelSize > 24)
-        pixelSize = (pixelSize + 1) / 2 * 2;
+    pixelSize = bakedSize(pixelSize);
     if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return &it->second;
 
     Atlas a;
@@ -73,7 +74,7 @@ float Font::width(std::string_view text, int pixelSize) {
     if (!a) return 0.0f;
     float w = 0.0f;
     for (std::size_t i = 0; i < text.size();) w += a->glyph(nextCodePoint(text, i)).advance;
-    return w;
+    return w * static_cast<float>(pixelSize) / static_cast<float>(a->pixelSize);
 }
 
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {

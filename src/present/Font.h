@@ -8,8 +8,9 @@
 
 namespace present {
 
-// A TrueType font baked into one greyscale atlas per pixel size, on demand. Covers
-// Latin-1; other characters show as '?'.
+// A TrueType font baked into greyscale atlases of a few fixed pixel sizes, on demand; any
+// other size is drawn from the next larger one, scaled down. Covers Latin-1; other
+// characters show as '?'.
 class Font {
 public:
     static constexpr int firstChar = 32;
@@ -40,8 +41,14 @@ public:
     // False, with a warning in the log, when the file is missing or not a font.
     [[nodiscard]] bool load(const std::filesystem::path& file);
     bool loaded() const { return !data_.empty(); }
-    // Null when no font is loaded.
+    // The sizes atlases are baked at: baking takes milliseconds, so a label whose size
+    // follows a distance or an animation must not bake one per size it passes through.
+    static constexpr int bakedSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 96, 128, 160};
+    static int bakedSize(int pixelSize);
+
+    // The atlas that draws `pixelSize`; null when no font is loaded.
     Atlas* atlas(int pixelSize);
+    // Pixels wide at `pixelSize`.
     float width(std::string_view utf8, int pixelSize);
     std::map<int, Atlas>& atlases() { return atlases_; }
 

@@ -130,11 +130,7 @@ int UiPainter::pixelSize(float fontSize) const {
 }
 
 float UiPainter::textWidth(std::string_view text, float fontSize) {
-    int px = pixelSize(fontSize);
-    Font::Atlas* atlas = font_.atlas(px);
-    if (!atlas) return 0.0f;
-    return font_.width(text, px) * static_cast<float>(px) / static_cast<float>(atlas->pixelSize) /
-           viewport_.scale();
+    return font_.width(text, pixelSize(fontSize)) / viewport_.scale();
 }
 
 void UiPainter::text(std::string_view text, const engine::Rect& box, float fontSize, engine::Vec4 color,
@@ -143,8 +139,8 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
     int px = pixelSize(fontSize);
     Font::Atlas* atlas = font_.atlas(px);
     if (!atlas) return;
-    // Glyphs are baked at the window's pixel size, so one atlas pixel is one screen pixel;
-    // dividing by the scale puts them back on the canvas.
+    // Glyphs come from the baked size nearest above the window's pixel size, scaled down to
+    // it; dividing by the scale puts them back on the canvas.
     float unit = 1.0f / viewport_.scale() * static_cast<float>(px) / static_cast<float>(atlas->pixelSize);
     float maxWidth = (box.max.x - box.min.x) / unit;
     std::vector<Line> lines;

@@ -47,6 +47,21 @@ TEST(Font, BakesAtlasesThatGrowWithTheSize) {
     EXPECT_EQ(&euro, &question) << "outside Latin-1 shows as '?'";
 }
 
+TEST(Font, EverySizeIsDrawnFromAFewBakedAtlasesWithoutChangingItsWidth) {
+    present::Font font;
+    ASSERT_TRUE(font.load(present::Font::defaultFile));
+    // A place badge shrinking with distance passes through every size.
+    for (int px = 1; px <= 300; ++px) {
+        const present::Font::Atlas* a = font.atlas(px);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->pixelSize >= px || a->pixelSize == 160) << px;
+    }
+    EXPECT_EQ(font.atlases().size(), std::size(present::Font::bakedSizes));
+    // Drawn from the 24 px atlas, 21 px text is 21/24 of its width.
+    EXPECT_NEAR(font.width("Dustline", 21), font.width("Dustline", 24) * 21.0f / 24.0f, 0.01f);
+    EXPECT_NEAR(font.width("Dustline", 30), 1.5f * font.width("Dustline", 20), 0.06f * font.width("Dustline", 30));
+}
+
 TEST(Font, AMissingFileIsAWarningNotACrash) {
     engine::LogCapture logs;
     engine::log::setQuiet(true);
