@@ -1,6 +1,7 @@
 #include "scenes/Components.h"
 
 #include "engine/Registry.h"
+#include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/TruckWheels.h"
@@ -13,6 +14,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<ui::RowLayout>();
     registry.add<ui::ShowWith>();
     registry.add<RaceKeys>();
+    registry.add<RaceGauges>();
     registry.add<RaceSetup>();
 }
 

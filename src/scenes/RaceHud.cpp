@@ -13,8 +13,10 @@
 #include "race/RoadPositionSystem.h"
 #include "race/ScoreCounting.h"
 #include "race/UIHandler.h"
+#include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/UiKit.h"
+#include "state/CrossScene.h"
 #include "state/Tags.h"
 #include "vehicle/RaceCamera.h"
 #include "vehicle/TouchPedal.h"
@@ -63,59 +65,117 @@ RaceLogic buildRaceLogic(engine::Scene& s, const RaceHudOptions& options) {
     return {game, board, score};
 }
 
-void buildTopBar(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic) {
-    auto& top = ui::panel(s, &canvas, "TopBar", ui::top, {0, 10}, {300, 90}, {0, 0, 0, 0.45f}).object();
-    logic.game.Timer = &ui::label(s, &top, "Timer", ui::top, {0, 4}, {280, 50}, "00:00", 44);
-    logic.board.Laptext = &ui::label(s, &top, "Laptext", ui::bottom, {0, -4}, {280, 34}, "Lap", 26);
+// Every readout keeps this far from the canvas edge, clear of rounded phone corners.
+constexpr float margin = 24.0f;
+// Small dark plates behind readouts, kept small: translucent pixels are the costly ones.
+const engine::Vec4 plate{0.05f, 0.06f, 0.08f, 0.6f};
+
+// A caption over a large figure on a plate; returns the figure.
+engine::TextLabel& readout(engine::Scene& s, engine::SceneObject& parent, const std::string& name, Vec2 pos,
+                           const std::string& caption, const std::string& initial) {
+    auto& box = ui::panel(s, &parent, name + "Box", ui::topLeft, pos, {132, 92}, plate).object();
+    ui::label(s, &box, name + "Caption", ui::top, {0, 4}, {120, 20}, caption, 16, colour::gold);
+    return ui::label(s, &box, name, ui::bottom, {0, -4}, {128, 64}, initial, 48);
 }
 
+// Place and lap, large, at the top left; the race clock at the top centre.
+void buildTopBar(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic, RaceGauges& gauges) {
+    gauges.place = &readout(s, canvas, "Place", {margin, margin}, "POS", "-/-");
+    logic.board.Laptext = &readout(s, canvas, "Laptext", {margin + 140, margin}, "LAP",
+                                   "0/" + std::to_string(state::Menu::LapsCheck + 1));
+    auto& clock = ui::panel(s, &canvas, "TopBar", ui::top, {0, margin}, {180, 52}, plate).object();
+    logic.game.Timer = &ui::label(s, &clock, "Timer", ui::centre, {0, 0}, {170, 48}, "00:00", 36);
+}
+
+// The running order down the left side, under place and lap.
 void buildPlaces(engine::Scene& s, engine::SceneObject& canvas, race::RoadPositionSystem& ranking) {
-    auto& places =
-        ui::panel(s, &canvas, "Places", ui::topRight, {-10, 10}, {230, 250}, {0, 0, 0, 0.45f}).object();
-    ranking.PlayerCarPositionOnScreen =
-        &ui::label(s, &places, "PlayerCarPositionOnScreen", ui::top, {0, 6}, {220, 56}, "", 48, colour::gold);
+    auto& places = ui::rect(s, &canvas, "Places", ui::topLeft, {margin, margin + 100}, {272, 150});
+    ranking.PlayerCarPositionOnScreen = &ui::label(s, &places, "PlayerCarPositionOnScreen", ui::topLeft,
+                                                   {0, 0}, {272, 28}, "", 22, colour::gold);
+    ranking.PlayerCarPositionOnScreen->align = engine::TextAlign::Left;
     for (int i = 0; i < race::LapCounter::placeCount; ++i) {
         auto& l = ui::label(s, &places, "PositionName" + std::to_string(i), ui::topLeft,
-                            {12, 66.0f + 36.0f * static_cast<float>(i)}, {210, 34}, "", 24);
+                            {0, 30.0f + 24.0f * static_cast<float>(i)}, {272, 24}, "", 18);
         l.align = engine::TextAlign::Left;
         ranking.PositionName.push_back(&l);
     }
     ranking.positionLabels = {"1", "2", "3", "4", "5"};
 }
 
-race::UIHandler& buildRaceInfo(engine::Scene& s, engine::SceneObject& canvas) {
+// The lap times: a small panel under the running order, shown with the controls once the
+// race is under way. The info component also writes a racer list, which the running order
+// already shows, so its label stays hidden.
+race::UIHandler& buildRaceInfo(engine::Scene& s, engine::SceneObject& controls) {
     auto& info =
-        ui::panel(s, &canvas, "RaceInfo", ui::topLeft, {10, 10}, {300, 250}, {0, 0, 0, 0.45f}).object();
+        ui::panel(s, &controls, "RaceInfo", ui::topLeft, {margin, margin + 262}, {232, 92}, plate).object();
     auto& handler = s.create("UIHandler").add<race::UIHandler>();
-    auto line = [&](const std::string& name, float y, float h) -> engine::TextLabel& {
-        auto& l = ui::label(s, &info, name, ui::topLeft, {10, y}, {280, h}, "", 20);
+    auto line = [&](const std::string& name, float y) -> engine::TextLabel& {
+        auto& l = ui::label(s, &info, name, ui::topLeft, {10, y}, {216, 20}, "", 16);
         l.align = engine::TextAlign::Left;
         return l;
     };
-    handler.currentTime = &line("currentTime", 8, 26);
-    handler.bestTime = &line("bestTime", 36, 26);
-    handler.totalTime = &line("totalTime", 64, 26);
-    handler.numberOfCompletedLaps = &line("numberOfCompletedLaps", 92, 26);
-    handler.listOfRacingCars = &line("listOfRacingCars", 122, 120);
+    handler.currentTime = &line("currentTime", 6);
+    handler.bestTime = &line("bestTime", 27);
+    handler.totalTime = &line("totalTime", 48);
+    handler.numberOfCompletedLaps = &line("numberOfCompletedLaps", 69);
+    handler.listOfRacingCars = &line("listOfRacingCars", 69);
+    handler.listOfRacingCars->setEnabled(false);
     return handler;
 }
 
-// The line-crossing message, the wrong-way warning and the countdown.
-void buildMessages(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic) {
+// A large figure with a dark copy behind it, so it reads on sky and sand alike.
+void shadowed(engine::Scene& s, engine::SceneObject& parent, const std::string& text, Vec2 at, Vec2 size,
+              float fontSize, engine::Vec4 c) {
+    ui::label(s, &parent, "Shadow", ui::centre, at + Vec2(3, 3), size, text, fontSize, {0, 0, 0, 0.6f});
+    ui::label(s, &parent, "Text", ui::centre, at, size, text, fontSize, c);
+}
+
+// The countdown's three lights over its figure: none lit on READY, then one more each second.
+void lights(engine::Scene& s, engine::SceneObject& parent, int lit) {
+    auto& housing =
+        ui::panel(s, &parent, "Lights", ui::top, {0, 0}, {196, 64}, {0.05f, 0.05f, 0.06f, 0.9f});
+    for (int k = 0; k < 3; ++k) {
+        engine::Vec4 c =
+            k < lit ? engine::Vec4(0.95f, 0.12f, 0.08f, 1) : engine::Vec4(0.25f, 0.08f, 0.07f, 1);
+        ui::panel(s, &housing.object(), "Light" + std::to_string(k), ui::left,
+                  {14.0f + 62.0f * static_cast<float>(k), 0}, {44, 44}, c);
+    }
+}
+
+// The centre messages sit in the band above the player's truck: countdown, wrong-way
+// warning and the lap messages.
+void buildMessages(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic,
+                   RaceGauges& gauges) {
     auto& crossLine =
-        ui::label(s, &canvas, "CrossLine", ui::centre, {0, -150}, {900, 60}, "", 38, colour::gold);
+        ui::label(s, &canvas, "CrossLine", ui::centre, {0, -110}, {900, 56}, "", 38, colour::gold);
     crossLine.setEnabled(false);
     logic.board.CrossLine = &crossLine;
-    auto& wrong = ui::panel(s, &canvas, "WrongWayImage", ui::centre, {0, -230}, {420, 80}, colour::warning);
+    auto& wrong = ui::panel(s, &canvas, "WrongWayImage", ui::centre, {0, -190}, {420, 72}, colour::warning);
     wrong.object().tag = state::tags::wrongWayImage;
-    ui::label(s, &wrong.object(), "Text", ui::centre, {0, 0}, {400, 70}, "WRONG WAY!", 44);
+    ui::label(s, &wrong.object(), "Text", ui::centre, {0, 0}, {400, 64}, "WRONG WAY!", 44);
+    gauges.centreMessages = {&crossLine.object(), &wrong.object()};
 
+    int lit = 0;
     for (const char* c : {"READY", "3", "2", "1"}) {
-        auto& img = ui::panel(s, &canvas, std::string("RaceStart") + c, ui::centre, {0, -40}, {360, 180},
-                              {0, 0, 0, 0.55f});
-        ui::label(s, &img.object(), "Text", ui::centre, {0, 0}, {340, 170}, c, 110, colour::gold);
+        // no plate: the figure and its lights are all that is drawn over the road
+        auto& img = ui::panel(s, &canvas, std::string("RaceStart") + c, ui::centre, {0, -130}, {400, 220},
+                              {0, 0, 0, 0});
+        shadowed(s, img.object(), c, {0, 36}, {400, 150}, lit == 0 ? 96.0f : 140.0f, colour::gold);
+        lights(s, img.object(), lit++);
         logic.game.RaceStart.push_back(&img.object());
+        gauges.centreMessages.push_back(&img.object());
     }
+}
+
+// Speed as a figure and a bar, beside the nitro.
+void buildSpeedometer(engine::Scene& s, engine::SceneObject& controls, RaceGauges& gauges) {
+    auto& box = ui::panel(s, &controls, "Speedometer", ui::bottomRight, {-margin - 156, -margin - 196},
+                          {140, 92}, plate)
+                    .object();
+    gauges.speed = &ui::label(s, &box, "Speed", ui::top, {0, 2}, {136, 56}, "0", 48);
+    ui::label(s, &box, "SpeedUnit", ui::bottom, {0, -14}, {136, 18}, "km/h", 16, colour::gold);
+    ui::panel(s, &box, "SpeedTrack", ui::bottom, {0, -4}, {120, 8}, {1, 1, 1, 0.15f});
+    gauges.speedBar = &ui::panel(s, &box, "SpeedBar", ui::bottom, {0, -4}, {120, 8}, colour::gold);
 }
 
 // The nitro meter on its button; its flames and motion blur go on the race camera.
@@ -123,8 +183,9 @@ vehicle::TouchPedal& buildNitro(engine::Scene& s, engine::SceneObject& controls,
                                 vehicle::RaceCamera& camera) {
     auto& nos = nitro.object().add<race::NosBoost>();
     auto& boost = s.create("BoostPedal", &controls).add<vehicle::TouchPedal>();
+    ui::panel(s, &nitro.object(), "NosTrack", ui::top, {0, -18}, {140, 12}, {0.05f, 0.06f, 0.08f, 0.7f});
     nos.NosFill =
-        &ui::panel(s, &nitro.object(), "NosFill", ui::bottom, {0, 0}, {140, 10}, {0.4f, 0.8f, 1.0f, 1});
+        &ui::panel(s, &nitro.object(), "NosFill", ui::top, {0, -16}, {136, 8}, {0.4f, 0.8f, 1.0f, 1});
     nos.Nosbtn = &nitro;
     nitro.onPress.bind(nos, &race::NosBoost::NosPress);
     nitro.onRelease.bind(nos, &race::NosBoost::NosUp);
@@ -139,15 +200,17 @@ vehicle::TouchPedal& buildNitro(engine::Scene& s, engine::SceneObject& controls,
 RaceControls buildControls(engine::Scene& s, engine::SceneObject& canvas, vehicle::RaceCamera& camera,
                            race::GamePlay& game) {
     auto& root = ui::fill(s, &canvas, "Controls");
-    auto& left = control(s, root, "Leftbtn", ui::bottomLeft, {30, -30}, {130, 130}, "<");
-    auto& right = control(s, root, "Rightbtn", ui::bottomLeft, {180, -30}, {130, 130}, ">");
-    auto& gas = control(s, root, "Racebutton", ui::bottomRight, {-30, -30}, {140, 170}, "GAS");
-    auto& brake = control(s, root, "brakebutton", ui::bottomRight, {-190, -30}, {130, 130}, "BRAKE");
-    auto& nitro = control(s, root, "Nosbtn", ui::bottomRight, {-30, -220}, {140, 80}, "NITRO",
+    auto& left = control(s, root, "Leftbtn", ui::bottomLeft, {margin, -margin}, {130, 130}, "<");
+    auto& right = control(s, root, "Rightbtn", ui::bottomLeft, {margin + 150, -margin}, {130, 130}, ">");
+    auto& gas = control(s, root, "Racebutton", ui::bottomRight, {-margin, -margin}, {140, 170}, "GAS");
+    auto& brake =
+        control(s, root, "brakebutton", ui::bottomRight, {-margin - 156, -margin}, {130, 130}, "BRAKE");
+    auto& nitro = control(s, root, "Nosbtn", ui::bottomRight, {-margin, -margin - 196}, {140, 80}, "NITRO",
                           {0.2f, 0.5f, 1.0f, 0.6f});
-    auto& cam = control(s, root, "Camerabtn", ui::topRight, {-250, 10}, {90, 60}, "CAM");
-    auto& reset = control(s, root, "ResetButton", ui::topRight, {-350, 10}, {90, 60}, "RESET");
-    auto& pause = control(s, root, "pause", ui::topLeft, {320, 10}, {90, 60}, "II");
+    // the small buttons share the top right corner with the mini-map under them
+    auto& pause = control(s, root, "pause", ui::topRight, {-margin, margin}, {64, 52}, "II");
+    auto& cam = control(s, root, "Camerabtn", ui::topRight, {-margin - 72, margin}, {64, 52}, "CAM");
+    auto& reset = control(s, root, "ResetButton", ui::topRight, {-margin - 144, margin}, {80, 52}, "RESET");
     auto& gasPedal = pedal(gas);
     auto& brakePedal = pedal(brake);
     auto& leftPedal = pedal(left);
@@ -179,26 +242,32 @@ void buildTutorial(engine::Scene& s, engine::SceneObject& canvas, const RaceCont
     t.Rightbtn = &c.right.object();
     t.Camerabtn = &c.camera.object();
     t.Nosbtn = &c.nitro.object();
-    t.RacebuttonInfo = &hint(s, c.root, "RacebuttonInfo", ui::bottomRight, {-30, -210}, "Hold GAS to drive");
-    t.LeftbtnInfo = &hint(s, c.root, "LeftbtnInfo", ui::bottomLeft, {30, -170}, "Steer with < and >");
-    t.RightbtnInfo = &hint(s, c.root, "RightbtnInfo", ui::bottomLeft, {30, -230}, "Keep it on the road");
-    t.NosbtnInfo = &hint(s, c.root, "NosbtnInfo", ui::bottomRight, {-180, -230}, "NITRO for a burst");
-    t.brakebuttonInfo =
-        &hint(s, c.root, "brakebuttonInfo", ui::bottomRight, {-190, -170}, "BRAKE to slow down");
-    t.CamerabtnInfo = &hint(s, c.root, "CamerabtnInfo", ui::topRight, {-250, 80}, "CAM changes the view");
+    t.RacebuttonInfo =
+        &hint(s, c.root, "RacebuttonInfo", ui::bottomRight, {-margin, -margin - 300}, "Hold GAS to drive");
+    t.LeftbtnInfo =
+        &hint(s, c.root, "LeftbtnInfo", ui::bottomLeft, {margin, -margin - 140}, "Steer with < and >");
+    t.RightbtnInfo =
+        &hint(s, c.root, "RightbtnInfo", ui::bottomLeft, {margin, -margin - 200}, "Keep it on the road");
+    t.NosbtnInfo =
+        &hint(s, c.root, "NosbtnInfo", ui::bottomRight, {-margin - 156, -margin - 300}, "NITRO for a burst");
+    t.brakebuttonInfo = &hint(s, c.root, "brakebuttonInfo", ui::bottomRight, {-margin - 156, -margin - 140},
+                              "BRAKE to slow down");
+    t.CamerabtnInfo =
+        &hint(s, c.root, "CamerabtnInfo", ui::topRight, {-margin - 300, margin + 60}, "CAM changes the view");
     c.gas.onPress.bind(t, &frontend::TutorialScene::RacebtnPress);
     c.left.onPress.bind(t, &frontend::TutorialScene::leftrightbtnPress);
     c.right.onPress.bind(t, &frontend::TutorialScene::leftrightbtnPress);
     c.nitro.onPress.bind(t, &frontend::TutorialScene::NosbtnPress);
     c.brake.onPress.bind(t, &frontend::TutorialScene::brakebtnPress);
     c.camera.onPress.bind(t, &frontend::TutorialScene::cambtnPress);
-    ui::button(s, &canvas, "nextlevel", ui::top, {0, 110}, {300, 64}, "Continue to the race",
+    ui::button(s, &canvas, "nextlevel", ui::top, {0, margin + 60}, {300, 52}, "Continue to the race",
                colour::buttonGreen)
         .onClick.bind(t, &frontend::TutorialScene::nextlevel);
 }
 
 void buildMiniMap(engine::Scene& s, engine::SceneObject& parent) {
-    auto& map = ui::rect(s, &parent, "MiniMap", ui::bottom, {0, -20}, {220, 220});
+    // in the corner, well away from the player's truck in every camera view
+    auto& map = ui::rect(s, &parent, "MiniMap", ui::topRight, {-margin, margin + 64}, {190, 190});
     map.add<engine::Image>().color = {0, 0, 0, 0.35f};
     map.add<minimap::MiniMap>();
 }
@@ -267,11 +336,14 @@ RaceHud buildRaceHud(engine::Scene& s, race::RoadPositionSystem& ranking, vehicl
                      const RaceHudOptions& options) {
     auto& canvas = ui::fill(s, nullptr, "Canvas");
     RaceLogic logic = buildRaceLogic(s, options);
-    buildTopBar(s, canvas, logic);
+    auto& gauges = s.create("RaceGauges").add<RaceGauges>();
+    gauges.ranking = &ranking;
+    buildTopBar(s, canvas, logic, gauges);
     buildPlaces(s, canvas, ranking);
-    race::UIHandler& info = buildRaceInfo(s, canvas);
-    buildMessages(s, canvas, logic);
+    buildMessages(s, canvas, logic, gauges);
     RaceControls controls = buildControls(s, canvas, camera, logic.game);
+    race::UIHandler& info = buildRaceInfo(s, controls.root);
+    buildSpeedometer(s, controls.root, gauges);
     if (options.tutorial) buildTutorial(s, canvas, controls);
     buildMiniMap(s, controls.root);
     buildPause(s, canvas, logic.game);

@@ -216,7 +216,9 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
     }
     auto& badge = s.create("PositionLabel", &o);
     badge.local.position = {0, 3.4f, 0};
-    badge.add<engine::SpriteRenderer>();
+    badge.local.scale = engine::Vec3(1.2f);
+    // dark with light figures: reads against the sky and the sand
+    badge.add<engine::SpriteRenderer>().color = {0.08f, 0.09f, 0.12f, 0.85f};
     badge.add<race::PositionLabelController>();
     return o;
 }

@@ -59,7 +59,8 @@ TEST(Font, EverySizeIsDrawnFromAFewBakedAtlasesWithoutChangingItsWidth) {
     EXPECT_EQ(font.atlases().size(), std::size(present::Font::bakedSizes));
     // Drawn from the 24 px atlas, 21 px text is 21/24 of its width.
     EXPECT_NEAR(font.width("Dustline", 21), font.width("Dustline", 24) * 21.0f / 24.0f, 0.01f);
-    EXPECT_NEAR(font.width("Dustline", 30), 1.5f * font.width("Dustline", 20), 0.06f * font.width("Dustline", 30));
+    EXPECT_NEAR(font.width("Dustline", 30), 1.5f * font.width("Dustline", 20),
+                0.06f * font.width("Dustline", 30));
 }
 
 TEST(Font, AMissingFileIsAWarningNotACrash) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameScenesFixture.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
 #include "frontend/TutorialScene.h"
@@ -12,26 +13,14 @@
 #include "state/Keys.h"
 #include "state/Scenes.h"
 #include "state/Tags.h"
-#include "support/TestRuntime.h"
 #include "vehicle/RaceCamera.h"
 #include "vehicle/VehicleController.h"
 
 namespace {
 
-// The game's own race scenes, built from the assets folder, on a fresh store.
-class RaceScene : public testing_support::RuntimeTest {
+// The game's own race scenes.
+class RaceScene : public testing_support::GameScenesTest {
 protected:
-    RaceScene() {
-        state::resetStatics();
-        std::string error;
-        auto assets = scenes::loadGameAssets(DUSTLINE_ASSETS, error);
-        EXPECT_TRUE(assets) << error;
-        if (assets)
-            runtime.setBuildList(scenes::gameBuildList(std::make_shared<const scenes::GameAssets>(*assets)));
-        runtime.prefs().setString(state::keys::Name, "Ada");
-    }
-    ~RaceScene() override { state::resetStatics(); }
-
     engine::SceneObject& player() {
         engine::SceneObject* p = runtime.findWithTag(state::tags::player);
         EXPECT_NE(p, nullptr);
