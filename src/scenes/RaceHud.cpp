@@ -132,8 +132,7 @@ void shadowed(engine::Scene& s, engine::SceneObject& parent, const std::string& 
 
 // The countdown's three lights over its figure: none lit on READY, then one more each second.
 void lights(engine::Scene& s, engine::SceneObject& parent, int lit) {
-    auto& housing =
-        ui::panel(s, &parent, "Lights", ui::top, {0, 0}, {196, 64}, {0.05f, 0.05f, 0.06f, 0.9f});
+    auto& housing = ui::panel(s, &parent, "Lights", ui::top, {0, 0}, {196, 64}, {0.05f, 0.05f, 0.06f, 0.9f});
     for (int k = 0; k < 3; ++k) {
         engine::Vec4 c =
             k < lit ? engine::Vec4(0.95f, 0.12f, 0.08f, 1) : engine::Vec4(0.25f, 0.08f, 0.07f, 1);
