@@ -59,14 +59,14 @@ public:
 
     // Laps − 1 of the level at list position `level`.
     static int lapsFor(int level);
+    bool levelOpen(int level);
+    bool mayRace(int level, int truck);
 
 private:
     void play(const engine::SoundClip& clip);
     void refreshTrucks();
     void refreshLevels();
-    bool levelOpen(int level);
     bool truckOwned(int truck);
-    bool mayRace(int level, int truck);
     void takeChoice();
 
     // The level and truck of the last RACE!; -1 until it is pressed.

@@ -1,6 +1,7 @@
 #include "scenes/Components.h"
 
 #include "engine/Registry.h"
+#include "scenes/LevelLock.h"
 #include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/RaceSetup.h"
@@ -15,6 +16,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<ui::ShowWith>();
     registry.add<RaceKeys>();
     registry.add<RaceGauges>();
+    registry.add<LevelLock>();
     registry.add<RaceSetup>();
 }
 

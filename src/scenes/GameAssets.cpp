@@ -1,5 +1,7 @@
 #include "scenes/GameAssets.h"
 
+#include <algorithm>
+
 #include "scenes/MenuScene.h"
 #include "scenes/RaceScene.h"
 #include "state/Scenes.h"
@@ -36,6 +38,28 @@ std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::
 
 namespace {
 
+// The road's centre line, seen from above with +z up the card, fitted into the unit square.
+std::vector<engine::Vec2> outlineOf(const vehicle::TrackData& track) {
+    constexpr int samples = 64;
+    std::vector<engine::Vec2> points;
+    float length = track.length();
+    for (int i = 0; i < samples; ++i) {
+        engine::Vec3 p = track.pointAt(length * static_cast<float>(i) / samples);
+        points.push_back({p.x, -p.z});
+    }
+    engine::Vec2 lo = points.front(), hi = points.front();
+    for (engine::Vec2 p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    engine::Vec2 size = hi - lo;
+    float span = std::max({size.x, size.y, 1.0f});
+    // the shorter side is centred
+    engine::Vec2 offset = 0.5f * (engine::Vec2(span) - size);
+    for (engine::Vec2& p : points) p = (p - lo + offset) / span;
+    return points;
+}
+
 // The figures that fill a stat bar of the truck list; faster trucks show a full bar too.
 constexpr float fullBarSpeedKmh = 160.0f;
 constexpr float fullBarAcceleration = 8.0f;  // engine force over mass, m/s²
@@ -55,10 +79,13 @@ std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets
         cards.push_back(c);
     }
     std::vector<LevelCard> levels;
-    for (const auto& l : assets->levels) levels.push_back({l.name, l.file, l.reward});
+    for (const auto& l : assets->levels) levels.push_back({l.name, l.file, l.reward, outlineOf(l)});
 
     std::vector<engine::SceneBuilder> list;
-    list.push_back({"Menu", [cards, levels](engine::Scene& s) { buildMenuScene(s, cards, levels); }});
+    LevelCard tutorial{assets->tutorial.name, assets->tutorial.file, assets->tutorial.reward, {}};
+    list.push_back({"Menu", [cards, levels, tutorial](engine::Scene& s) {
+                        buildMenuScene(s, cards, levels, tutorial);
+                    }});
     for (int index = state::scenes::firstLevel; index <= state::scenes::lastLevel; ++index)
         list.push_back({"Level" + std::to_string(index),
                         [assets, index](engine::Scene& s) { buildRaceScene(s, *assets, index); }});

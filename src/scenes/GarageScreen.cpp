@@ -170,8 +170,24 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     garage.equipButtonSound = "equip";
 }
 
+// A coin drawn in rectangles: a gold disc (a cross over a square rounds its corners) with
+// a darker rim inside.
+static void coinIcon(engine::Scene& s, engine::SceneObject& parent, const std::string& name) {
+    auto& coin = ui::rect(s, &parent, name, ui::left, {12, 0}, {30, 30});
+    const engine::Vec4 gold = colour::gold, rim{0.75f, 0.55f, 0.1f, 1};
+    auto disc = [&](float d, engine::Vec4 c) {
+        float cut = 0.3f * d;
+        ui::panel(s, &coin, "Wide", ui::centre, {0, 0}, {d, d - cut}, c);
+        ui::panel(s, &coin, "Tall", ui::centre, {0, 0}, {d - cut, d}, c);
+    };
+    disc(30, gold);
+    disc(20, rim);
+    disc(14, gold);
+}
+
 engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
-    ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
+    auto& badge = ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
+    coinIcon(s, badge.object(), "CoinIcon");
     return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
 }
 

@@ -12,8 +12,10 @@
 #include "frontend/VehiclesSelection.h"
 #include "scenes/DailyPanel.h"
 #include "scenes/GarageScreen.h"
+#include "scenes/LevelLock.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
+#include "state/Keys.h"
 #include "state/Trucks.h"
 
 namespace scenes {
@@ -181,24 +183,89 @@ void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     menu.carspawan = &spawn.add<engine::ParticleSystem>();
 }
 
-void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<LevelCard>& levels) {
+// The track seen from above as a dotted line on a dark plate.
+void trackOutline(engine::Scene& s, engine::SceneObject& card, const std::vector<Vec2>& outline) {
+    auto& plate =
+        ui::panel(s, &card, "TrackOutline", ui::topLeft, {20, 90}, {210, 150}, {0, 0, 0, 0.3f}).object();
+    constexpr float inset = 12.0f, dot = 5.0f;
+    // the outline is fitted to a square; it is centred in the plate's shorter side
+    float side = 150.0f - 2.0f * inset;
+    Vec2 origin{0.5f * (210.0f - side), inset};
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        Vec2 at = origin + outline[k] * side - Vec2(0.5f * dot);
+        ui::panel(s, &plate, "Dot" + std::to_string(k), ui::topLeft, at, {dot, dot}, {0.95f, 0.85f, 0.6f, 1});
+    }
+    if (!outline.empty()) {
+        Vec2 start = origin + outline.front() * side - Vec2(5.0f);
+        ui::panel(s, &plate, "Start", ui::topLeft, start, {10, 10}, {1, 1, 1, 1});
+    }
+}
+
+// A padlock of rectangles: shackle over a body with a keyhole.
+void padlock(engine::Scene& s, engine::SceneObject& parent, Vec2 at) {
+    const engine::Vec4 metal{0.85f, 0.87f, 0.9f, 1}, hole{0.1f, 0.1f, 0.12f, 1};
+    auto part = [&](const char* name, Vec2 pos, Vec2 size, engine::Vec4 c) {
+        ui::panel(s, &parent, name, ui::topLeft, at + pos, size, c);
+    };
+    part("ShackleLeft", {6, 0}, {6, 26}, metal);
+    part("ShackleRight", {28, 0}, {6, 26}, metal);
+    part("ShackleTop", {6, 0}, {28, 6}, metal);
+    part("Body", {0, 22}, {40, 32}, metal);
+    part("Keyhole", {17, 30}, {6, 14}, hole);
+}
+
+// Covers the menu for the moments between RACE! and the race, naming the level that loads.
+void buildLoadingCard(engine::Scene& s, engine::SceneObject& canvas, engine::Button& race, Menu& menu,
+                      const std::vector<LevelCard>& levels, const LevelCard& tutorial) {
+    auto& card =
+        ui::panel(s, &canvas, "LoadingCard", ui::centre, {0, 0}, {1280, 720}, {0.1f, 0.08f, 0.07f, 1})
+            .object();
+    ui::label(s, &card, "Loading", ui::centre, {0, -60}, {900, 40}, "Loading", 28, colour::gold);
+    auto& title = ui::label(s, &card, "LevelName", ui::centre, {0, 10}, {1100, 90}, "", 64);
+    ui::panel(s, &card, "Rule", ui::centre, {0, 70}, {240, 4}, colour::gold);
+    card.setActive(false);
+    std::vector<std::string> names;
+    for (const LevelCard& l : levels) names.push_back(l.title);
+    // after the menu's own handler, which asks for the load only when the race may start
+    race.onClick.add(menu, [&menu, &card, &title, names, practice = tutorial.title] {
+        bool tutorialDone = menu.runtime().prefs().getInt(state::keys::TutorialDone) == 1;
+        int level = tutorialDone ? Menu::levelcounter : 0;
+        if (!menu.mayRace(level, Menu::vehicleCounter)) return;
+        title.text = !tutorialDone ? practice : level < static_cast<int>(names.size()) ? names[level] : "";
+        card.setActive(true);
+    });
+}
+
+void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<LevelCard>& levels,
+                    const LevelCard& tutorial) {
     auto& l = sc.levels;
     l.setActive(false);
     ui::label(s, &l, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE A LEVEL", 44);
     menu.Coinstext.push_back(&coinLabel(s, l));
     for (std::size_t i = 0; i < levels.size(); ++i) {
         std::string n = std::to_string(i);
-        int laps = Menu::lapsFor(static_cast<int>(i)) + 1;
+        int lapCount = Menu::lapsFor(static_cast<int>(i)) + 1;
         auto& b =
             ui::button(s, &l, "Levels" + n, ui::centre, {0, -20}, {560, 300}, "", {0.15f, 0.3f, 0.2f, 0.95f});
         auto& o = b.object();
-        ui::label(s, &o, "LevelTitle", ui::top, {0, 30}, {520, 60}, levels[i].title, 48);
-        ui::label(s, &o, "LevelLaps", ui::centre, {0, 10}, {520, 40},
-                  std::to_string(laps) + (laps == 1 ? " lap" : " laps"), 30);
-        ui::label(s, &o, "LevelReward", ui::bottom, {0, -40}, {520, 40},
-                  "Top three win " + std::to_string(levels[i].reward) + " coins", 28, colour::gold);
-        ui::label(s, &o, "LevelLock", ui::bottom, {0, -90}, {520, 36},
-                  i == 0 ? "" : "Finish the level before in the top three", 22, {1, 1, 1, 0.7f});
+        ui::label(s, &o, "LevelTitle", ui::top, {0, 24}, {520, 60}, levels[i].title, 48);
+        trackOutline(s, o, levels[i].outline);
+        auto& laps = ui::label(s, &o, "LevelLaps", ui::topLeft, {250, 110}, {290, 40},
+                               std::to_string(lapCount) + (lapCount == 1 ? " lap" : " laps"), 30);
+        laps.align = engine::TextAlign::Left;
+        auto& reward =
+            ui::label(s, &o, "LevelReward", ui::topLeft, {250, 150}, {290, 40},
+                      "Top three win " + std::to_string(levels[i].reward) + " coins", 24, colour::gold);
+        reward.align = engine::TextAlign::Left;
+        auto& lock = ui::rect(s, &o, "LevelLockShown", ui::bottom, {0, 0}, {560, 90});
+        padlock(s, lock, {250, 6});
+        auto& line = ui::label(s, &lock, "LevelLock", ui::topLeft, {300, 10}, {250, 60},
+                               i == 0 ? "" : "Finish the level before in the top three", 20, {1, 1, 1, 0.8f});
+        line.align = engine::TextAlign::Left;
+        auto& shown = o.add<LevelLock>();
+        shown.menu = &menu;
+        shown.lock = &lock;
+        shown.level = static_cast<int>(i);
         menu.Levels.push_back(&o);
     }
     clickButton(s, &l, "leftPresslevel", ui::left, {40, 0}, {90, 90}, "<", menu)
@@ -209,6 +276,7 @@ void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
                            colour::buttonGreen);
     go.onClick.bind(menu, &Menu::nextlevel);
     menu.nextbtnlevel = &go.object();
+    buildLoadingCard(s, sc.canvas, go, menu, levels, tutorial);
     auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
                              colour::buttonGrey);
     ui::navigate(back, l, sc.trucks);
@@ -282,14 +350,14 @@ void buildAdsManager(engine::Scene& s) {
 }  // namespace
 
 void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
-                    const std::vector<LevelCard>& levels) {
+                    const std::vector<LevelCard>& levels, const LevelCard& tutorial) {
     buildLightAndCamera(s);
     VehiclesSelection& garage = buildGarage(s);
     Menu& menu = buildMenu(s);
     Screens sc = buildScreens(s, menu);
     buildMainScreen(s, sc, menu);
     buildTruckList(s, sc, menu, trucks);
-    buildLevelList(s, sc, menu, levels);
+    buildLevelList(s, sc, menu, levels, tutorial);
     buildGarageScreen(s, sc.canvas, sc.garage, sc.main, garage, trucks);
     buildDailyPanel(s, sc.daily, sc.main);
     buildNotices(s, sc.canvas, menu);
