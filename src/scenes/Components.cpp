@@ -1,7 +1,7 @@
 #include "scenes/Components.h"
 
 #include "engine/Registry.h"
-#include "scenes/LevelLock.h"
+#include "scenes/MenuViews.h"
 #include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/RaceSetup.h"
@@ -17,6 +17,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<RaceKeys>();
     registry.add<RaceGauges>();
     registry.add<LevelLock>();
+    registry.add<TruckListShowroom>();
     registry.add<RaceSetup>();
 }
 

@@ -12,7 +12,7 @@
 #include "frontend/VehiclesSelection.h"
 #include "scenes/DailyPanel.h"
 #include "scenes/GarageScreen.h"
-#include "scenes/LevelLock.h"
+#include "scenes/MenuViews.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
 #include "state/Keys.h"
@@ -119,17 +119,17 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
         .onClick.bind(menu, &Menu::quitbtn);
 }
 
-// A truck's card on the truck list: name, colour, price, lock and buy button.
+// A truck's card on the truck list: name, price, lock and buy button, left of the showroom
+// truck itself.
 void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
                     int index) {
     std::string n = std::to_string(index);
-    auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-170, -10}, {520, 330}).object();
-    ui::label(s, &v, "TruckName", ui::top, {0, 20}, {500, 50}, card.name, 40);
-    ui::panel(s, &v, "Swatch", ui::centre, {0, -20}, {300, 110}, bodyPaint(1 + index % 5));
-    auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {400, 40},
+    auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-330, -10}, {340, 330}).object();
+    ui::label(s, &v, "TruckName", ui::top, {0, 20}, {320, 50}, card.name, 36);
+    auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {320, 40},
                             std::to_string(card.price) + " coins", 30, colour::gold);
     auto& lock =
-        ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, colour::warning);
+        ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, {1, 0.4f, 0.3f, 1});
     auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
     int p = card.price;
     buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
@@ -143,16 +143,16 @@ void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, c
 void buildTruckStats(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
                      int index) {
     auto& cfg =
-        ui::panel(s, &screen, "VehiclesConfig" + std::to_string(index), ui::centre, {300, -10}, {360, 330})
+        ui::panel(s, &screen, "VehiclesConfig" + std::to_string(index), ui::centre, {330, -10}, {340, 330})
             .object();
     const std::pair<const char*, float> stats[] = {
         {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
     float y = 40;
     for (const auto& [what, value] : stats) {
-        ui::label(s, &cfg, what, ui::topLeft, {20, y}, {320, 30}, what, 24).align = engine::TextAlign::Left;
-        ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {320, 22},
+        ui::label(s, &cfg, what, ui::topLeft, {20, y}, {300, 30}, what, 24).align = engine::TextAlign::Left;
+        ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {300, 22},
                   {1, 1, 1, 0.15f});
-        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {320, 22}, colour::button)
+        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {300, 22}, colour::button)
             .fillAmount = value;
         y += 80;
     }
@@ -357,6 +357,9 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
     Screens sc = buildScreens(s, menu);
     buildMainScreen(s, sc, menu);
     buildTruckList(s, sc, menu, trucks);
+    auto& showroom = sc.trucks.add<TruckListShowroom>();
+    showroom.list = &sc.trucks;
+    showroom.trucks = garage.Vehicles;
     buildLevelList(s, sc, menu, levels, tutorial);
     buildGarageScreen(s, sc.canvas, sc.garage, sc.main, garage, trucks);
     buildDailyPanel(s, sc.daily, sc.main);

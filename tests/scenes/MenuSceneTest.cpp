@@ -78,3 +78,25 @@ TEST_F(MenuScene, RaceCoversTheMenuWithALoadingCardNamingTheTrackThatLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuScene, TheTruckListShowsItsTruckInTheShowroomAndTheGarageGetsItsOwnBack) {
+    auto shownTrucks = [&] {
+        std::vector<int> shown;
+        for (int k = 0; k < 7; ++k)
+            if (object("GarageTruck" + std::to_string(k)).activeSelf()) shown.push_back(k);
+        return shown;
+    };
+    click("PlayButton");
+    for (int truck : {0, 3, 6}) {
+        state::Menu::vehicleCounter = truck;
+        frames(1);
+        EXPECT_EQ(shownTrucks(), std::vector<int>{truck});
+    }
+    click("BackButton");
+    frames(1);
+    EXPECT_EQ(shownTrucks(), std::vector<int>{0}) << "the garage's own choice";
+}
+
+}  // namespace

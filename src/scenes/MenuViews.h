@@ -28,3 +28,19 @@ private:
 };
 
 }  // namespace scenes
+
+namespace scenes {
+
+// While the truck list is open, the showroom shows the truck on the list, in its own paint,
+// instead of the garage's choice (which the garage puts back once the list closes).
+class TruckListShowroom : public engine::ComponentOf<TruckListShowroom> {
+public:
+    static void describe(engine::Describe<TruckListShowroom>& d);
+
+    engine::Ref<engine::SceneObject> list;
+    engine::Links<engine::SceneObject> trucks;
+
+    void onAfterUpdate() override;
+};
+
+}  // namespace scenes
