@@ -1,5 +1,7 @@
 #include "vehicle/TruckBody.h"
 
+#include <algorithm>
+
 #include "vehicle/BulletMath.h"
 #include "vehicle/PhysicsWorld.h"
 #include "vehicle/Terrain.h"
@@ -45,7 +47,7 @@ struct TruckBody::Parts {
 };
 
 TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
-                     engine::Quat rotation, float mass)
+                     engine::Quat rotation, float mass, const Suspension& suspension)
     : parts_(std::make_unique<Parts>()), world_(&world), mass_(mass) {
     Parts& p = *parts_;
     btTransform lift;
@@ -65,9 +67,9 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engin
     // A sleeping chassis never wakes again when the countdown releases it.
     p.body->setActivationState(DISABLE_DEACTIVATION);
 
-    p.tuning.m_suspensionStiffness = 30.0f;
-    p.tuning.m_suspensionCompression = 3.3f;
-    p.tuning.m_suspensionDamping = 5.5f;
+    p.tuning.m_suspensionStiffness = suspension.stiffness;
+    p.tuning.m_suspensionCompression = suspension.bump;
+    p.tuning.m_suspensionDamping = suspension.rebound;
     p.tuning.m_maxSuspensionTravelCm = 40.0f;
     p.tuning.m_frictionSlip = 1.2f;
     // The default 6000 N silently bottoms out a heavy truck.
@@ -90,7 +92,7 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engin
         w.m_wheelsDampingRelaxation = p.tuning.m_suspensionDamping;
         w.m_frictionSlip = p.tuning.m_frictionSlip;
         // 1.0 rolls trucks over in ordinary bends.
-        w.m_rollInfluence = 0.1f;
+        w.m_rollInfluence = suspension.roll;
     }
     p.vehicle->resetSuspension();
     setInWorld(true);
@@ -200,6 +202,21 @@ engine::Vec3 TruckBody::wheelContact(int wheel) const {
     const btWheelInfo& w = parts_->vehicle->getWheelInfo(wheel);
     return toVec(w.m_raycastInfo.m_isInContact ? w.m_raycastInfo.m_contactPointWS
                                                : w.m_raycastInfo.m_hardPointWS);
+}
+
+float TruckBody::wheelSlip(int wheel) const {
+    const btWheelInfo& w = parts_->vehicle->getWheelInfo(wheel);
+    if (!w.m_raycastInfo.m_isInContact) return 0.0f;
+    return std::clamp(1.0f - static_cast<float>(w.m_skidInfo), 0.0f, 1.0f);
+}
+
+float TruckBody::wheelCompression(int wheel) const {
+    const btWheelInfo& w = parts_->vehicle->getWheelInfo(wheel);
+    if (!w.m_raycastInfo.m_isInContact) return 0.0f;
+    float travel = w.m_maxSuspensionTravelCm * 0.01f;
+    float pressed = w.m_suspensionRestLength1 - w.m_raycastInfo.m_suspensionLength;
+    // the spring works from rest minus the travel to rest plus the travel
+    return std::clamp(0.5f + 0.5f * pressed / travel, 0.0f, 1.0f);
 }
 
 }  // namespace vehicle

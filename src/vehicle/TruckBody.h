@@ -36,11 +36,19 @@ struct WheelCommand {
     float frictionSlip = 1.2f;
 };
 
+// The springs and dampers of one truck (assets/trucks.json).
+struct Suspension {
+    float stiffness = 30.0f;  // per kg of truck, so a heavy truck sits as high as a light one
+    float bump = 3.3f;        // damping as the spring is pressed in
+    float rebound = 5.5f;     // and as it stretches again
+    float roll = 0.1f;        // share of the sideways force that rolls the body
+};
+
 // The Bullet side of one truck: rigid chassis plus btRaycastVehicle. Lives in one world.
 class TruckBody {
 public:
     TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
-              engine::Quat rotation, float mass);
+              engine::Quat rotation, float mass, const Suspension& suspension = {});
     ~TruckBody();
     TruckBody(const TruckBody&) = delete;
     TruckBody& operator=(const TruckBody&) = delete;
@@ -68,6 +76,10 @@ public:
     engine::Vec3 barrierContact() const;
     // Where each wheel touches the ground (its rest place when it is in the air).
     engine::Vec3 wheelContact(int wheel) const;
+    // 0 while the wheel's tyre grips, up to 1 when it slides freely (0 in the air).
+    float wheelSlip(int wheel) const;
+    // How far the wheel's spring is pressed in, 0 fully stretched to 1 fully pressed.
+    float wheelCompression(int wheel) const;
 
 private:
     struct Parts;

@@ -8,9 +8,9 @@ namespace vehicle {
 // every key each of its objects may hold.
 static constexpr engine::data::Format trucksFormat{1, 4};
 static constexpr std::string_view fileKeys[] = {"format", "trucks"};
-static constexpr std::string_view truckKeys[] = {"name",       "price",       "mass", "engineForce",
-                                                 "brakeForce", "topSpeedKmh", "grip", "steer",
-                                                 "bodyColor",  "wheelColor"};
+static constexpr std::string_view truckKeys[] = {
+    "name",  "price",      "mass", "engineForce", "brakeForce", "topSpeedKmh", "grip",
+    "steer", "suspension", "bump", "rebound",     "bodyRoll",   "bodyColor",   "wheelColor"};
 
 static bool readTruck(const nlohmann::json& j, const std::string& path, TruckData& t, std::string& error) {
     using namespace json;
@@ -23,13 +23,20 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
         !number(j, path, "engineForce", t.engineForce, error) ||
         !number(j, path, "brakeForce", t.brakeForce, error) ||
         !number(j, path, "topSpeedKmh", t.topSpeedKmh, error) || !number(j, path, "grip", t.grip, error) ||
-        !number(j, path, "steer", t.steer, error) || !color(j, path, "bodyColor", t.bodyColor, error) ||
+        !number(j, path, "steer", t.steer, error) || !number(j, path, "suspension", t.suspension, error) ||
+        !number(j, path, "bump", t.bump, error) || !number(j, path, "rebound", t.rebound, error) ||
+        !number(j, path, "bodyRoll", t.bodyRoll, error) || !color(j, path, "bodyColor", t.bodyColor, error) ||
         !color(j, path, "wheelColor", t.wheelColor, error))
         return false;
     auto positive = [&](float v, const char* key, float lo, float hi) {
         if (v >= lo && v <= hi) return true;
-        error = field(path, key) + ": must be from " + std::to_string(static_cast<int>(lo)) + " to " +
-                std::to_string(static_cast<int>(hi));
+        auto text = [](float x) {
+            std::string s = std::to_string(x);
+            s.erase(s.find_last_not_of('0') + 1);
+            if (s.back() == '.') s.pop_back();
+            return s;
+        };
+        error = field(path, key) + ": must be from " + text(lo) + " to " + text(hi);
         return false;
     };
     if (t.price < 0) {
@@ -39,7 +46,9 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
     return positive(t.mass, "mass", 500, 10000) && positive(t.engineForce, "engineForce", 1000, 40000) &&
            positive(t.brakeForce, "brakeForce", 1000, 80000) &&
            positive(t.topSpeedKmh, "topSpeedKmh", 20, 300) && positive(t.grip, "grip", 0, 3) &&
-           positive(t.steer, "steer", 5, 60);
+           positive(t.steer, "steer", 5, 60) && positive(t.suspension, "suspension", 10, 100) &&
+           positive(t.bump, "bump", 0.5f, 20) && positive(t.rebound, "rebound", 0.5f, 20) &&
+           positive(t.bodyRoll, "bodyRoll", 0, 0.5f);
 }
 
 std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error) {

@@ -19,6 +19,12 @@ struct TruckData {
     float topSpeedKmh = 110.0f;
     float grip = 1.0f;    // tyre friction factor
     float steer = 32.0f;  // degrees of front-wheel lock
+    // springs per kg of truck, their damping as they are pressed in and as they stretch,
+    // and the share of cornering force that rolls the body
+    float suspension = 30.0f;
+    float bump = 3.3f;
+    float rebound = 5.5f;
+    float bodyRoll = 0.1f;
     engine::Vec4 bodyColor{1.0f};
     engine::Vec4 wheelColor{0.1f, 0.1f, 0.1f, 1.0f};
 };

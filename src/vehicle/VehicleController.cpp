@@ -49,6 +49,10 @@ void VehicleController::applyTruck(const TruckData& truck) {
     topSpeed = truck.topSpeedKmh / 3.6f;
     grip = truck.grip;
     maxSteer = truck.steer;
+    suspension = truck.suspension;
+    bump = truck.bump;
+    rebound = truck.rebound;
+    bodyRoll = truck.bodyRoll;
 }
 
 void VehicleController::applyUpgrade(int level) {
@@ -93,7 +97,8 @@ engine::Vec3 VehicleController::settled(engine::Vec3 p) const {
 void VehicleController::ensureBody() {
     if (body_ || !world_) return;
     body_.ptr = std::make_unique<TruckBody>(world_->bullet(), world_->ground(), settled(object().position()),
-                                            object().rotation(), mass);
+                                            object().rotation(), mass,
+                                            Suspension{suspension, bump, rebound, bodyRoll});
     writeObject();
 }
 
@@ -125,6 +130,16 @@ PhysicsWorld* VehicleController::world() const { return world_.get(); }
 float VehicleController::speed() const { return body_ ? body_->forwardSpeed() : 0.0f; }
 engine::Vec3 VehicleController::velocity() const { return body_ ? body_->velocity() : engine::Vec3(0.0f); }
 int VehicleController::wheelsOnGround() const { return body_ ? body_->wheelsOnGround() : 0; }
+float VehicleController::wheelSlip(int wheel) const {
+    return body_ && wheel >= 0 && wheel < 4 ? body_->wheelSlip(wheel) : 0.0f;
+}
+
+// One long gear: the engine turns with the wheels, and spins up when the tyres let go.
+float VehicleController::revs() const {
+    if (!body_) return 0.0f;
+    float spin = std::max(body_->wheelSlip(2), body_->wheelSlip(3));
+    return std::clamp(0.15f + 0.85f * std::fabs(speed()) / topSpeed + 0.3f * spin * load_, 0.0f, 1.0f);
+}
 
 void VehicleController::prePhysics(float dt) {
     ensureBody();
@@ -184,6 +199,7 @@ void VehicleController::drive(float dt) {
     steerAngle_ += std::clamp(wanted - steerAngle_, -stepMax, stepMax);
     c.steerRadians = steerAngle_;
     body_->command(c);
+    load_ = engineForce > 0.0f ? std::clamp(std::fabs(c.engineForce) / engineForce, 0.0f, 1.0f) : 0.0f;
 
     engine::Vec3 vel = body_->velocity();
     vel.y = 0.0f;

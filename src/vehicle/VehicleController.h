@@ -50,8 +50,12 @@ public:
     float reverseSpeed = 8.0f;    // m/s
     float grip = 1.0f;            // scales tyre friction
     float maxSteer = 32.0f;       // degrees at the front wheels when slow
-    float boostForce = 2.6f;      // engine force factor while boosting
-    float boostTopSpeed = 1.3f;   // top speed factor while boosting
+    float suspension = 30.0f;     // spring stiffness per kg (read when the body is built)
+    float bump = 3.3f;
+    float rebound = 5.5f;
+    float bodyRoll = 0.1f;
+    float boostForce = 2.6f;     // engine force factor while boosting
+    float boostTopSpeed = 1.3f;  // top speed factor while boosting
 
     void applyTruck(const TruckData& truck);
     // The garage's speed upgrades (0 to 2 bought): more power and a higher top speed.
@@ -61,6 +65,12 @@ public:
     float speed() const;
     engine::Vec3 velocity() const;
     int wheelsOnGround() const;
+    // For the sound and the dust: how fast the engine turns, 0 idle to 1 at the limiter;
+    // how hard it pulls, 0 off the gas to 1 at full power; each wheel's slide, 0 gripping
+    // to 1 sliding freely (wheels 0, 1 front left and right, 2, 3 rear).
+    float revs() const;
+    float load() const { return load_; }
+    float wheelSlip(int wheel) const;
     bool hasBody() const { return static_cast<bool>(body_); }
     PhysicsWorld* world() const;
     // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)
@@ -112,6 +122,7 @@ private:
     bool drivenByRoute_ = false;
     int teleports_ = 0;
     float sand_ = 0.0f;
+    float load_ = 0.0f;
 };
 
 }  // namespace vehicle

@@ -288,7 +288,8 @@ TEST(TruckCatalog, LoadsSevenTrucksWithTheFirstOneFree) {
 TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
     const std::string truck =
         R"({"name": "A", "price": 0, "mass": 2000, "engineForce": 9000, "brakeForce": 26000,
-        "topSpeedKmh": 110, "grip": 1, "steer": 30, "bodyColor": [1, 0, 0], "wheelColor": [0, 0, 0]})";
+        "topSpeedKmh": 110, "grip": 1, "steer": 30, "suspension": 30, "bump": 3, "rebound": 5, "bodyRoll": 0.1,
+        "bodyColor": [1, 0, 0], "wheelColor": [0, 0, 0]})";
     auto replaced = [&](const std::string& what, const std::string& with) {
         std::string t = truck;
         return t.replace(t.find(what), what.size(), with);
@@ -303,6 +304,10 @@ TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
          "trucks[0].mass: number out of range"},
         {R"({"format": 1, "trucks": [)" + replaced("\"grip\"", "\"gripp\"") + "]}",
          "trucks[0].gripp: unknown"},
+        {R"({"format": 1, "trucks": [)" + replaced("\"bodyRoll\": 0.1", "\"bodyRoll\": 0.9") + "]}",
+         "trucks[0].bodyRoll: must be from 0 to 0.5"},
+        {R"({"format": 1, "trucks": [)" + replaced("\"suspension\": 30, ", "") + "]}",
+         "trucks[0].suspension: missing"},
         {R"({"format": 1, "truck": [)" + truck + "]}", "truck: unknown"},
         {R"({"trucks": [)" + truck + "]}", "format: missing (this game reads format 1)"},
         {R"({"format": 1, "trucks": [)" + replaced("[1, 0, 0]", "[[[1]]]") + "]}",

@@ -320,3 +320,71 @@ TEST_F(DrivingTest, DestroyingTrucksAndTheWorldInAnyOrderIsSafe) {
     load(0);  // the scene goes with a truck still in it
     SUCCEED();
 }
+
+namespace {
+
+// Degrees the body leans: positive rolled onto its right side, or nose down.
+float rollDegrees(const VehicleController& t) { return glm::degrees(std::asin(-t.object().right().y)); }
+float pitchDegrees(const VehicleController& t) { return glm::degrees(std::asin(-t.object().forward().y)); }
+
+}  // namespace
+
+class TruckFeelTest : public DrivingTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TruckFeelTest, ReachesCruisingSpeedInAFewSecondsAndDipsItsNoseUnderBraking) {
+    emptyWorld();
+    auto& t = truck("Truck", Vec3(0.0f));
+    t.applyTruck(truckSpec(GetParam()));
+    seconds(1.0f);
+    t.gas = 1.0f;
+    float took = 0.0f;
+    while (t.speed() < 0.8f * t.topSpeed && took < 30.0f) {
+        frames(1);
+        took += testing_support::kFrame;
+    }
+    EXPECT_GT(took, 4.0f);
+    EXPECT_LT(took, 8.0f);
+    EXPECT_GT(t.load(), 0.99f);
+    float cruising = t.revs();
+    EXPECT_GT(cruising, 0.7f);
+    t.gas = 0.0f;
+    t.brake = 1.0f;
+    frames(2);  // the next physics step sees the pedals
+    float dip = 0.0f;
+    while (t.speed() > 6.0f) {
+        frames(1);
+        dip = std::max(dip, pitchDegrees(t));
+        EXPECT_EQ(t.load(), 0.0f);
+    }
+    EXPECT_GT(dip, 0.8f);
+    EXPECT_LT(t.revs(), 0.5f * cruising);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTruck, TruckFeelTest, testing::Range(0, 7));
+
+// Softer springs with more of the cornering force rolling the body lean it further in the
+// same steady bend, on every wheel still.
+TEST_F(DrivingTest, SofterSpringsLeanTheBodyFurtherInASteadyBend) {
+    auto lean = [&](float bodyRoll, float suspension) {
+        emptyWorld();
+        auto& t = truck("Truck", Vec3(0.0f));
+        t.applyTruck(truckSpec(0));
+        t.bodyRoll = bodyRoll;
+        t.suspension = suspension;
+        float most = 0.0f;
+        for (int i = 0; i < 60 * 8; ++i) {
+            t.gas = t.speed() < 15.0f ? 1.0f : 0.3f;
+            t.steer = i < 60 * 3 ? 0.0f : 0.5f;
+            frames(1);
+            if (i > 60 * 5) {
+                most = std::max(most, std::fabs(rollDegrees(t)));
+                EXPECT_EQ(t.wheelsOnGround(), 4);
+            }
+        }
+        return most;
+    };
+    float firm = lean(0.1f, 30.0f);
+    float soft = lean(0.3f, 22.0f);
+    EXPECT_GT(firm, 0.2f);
+    EXPECT_GT(soft, 2.5f * firm) << firm << " degrees against " << soft;
+}
