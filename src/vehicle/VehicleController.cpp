@@ -133,6 +133,9 @@ int VehicleController::wheelsOnGround() const { return body_ ? body_->wheelsOnGr
 float VehicleController::wheelSlip(int wheel) const {
     return body_ && wheel >= 0 && wheel < 4 ? body_->wheelSlip(wheel) : 0.0f;
 }
+float VehicleController::wheelSpring(int wheel) const {
+    return body_ && wheel >= 0 && wheel < 4 ? body_->wheelCompression(wheel) : 0.0f;
+}
 
 // One long gear: the engine turns with the wheels, and spins up when the tyres let go.
 float VehicleController::revs() const {

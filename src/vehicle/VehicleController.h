@@ -67,10 +67,12 @@ public:
     int wheelsOnGround() const;
     // For the sound and the dust: how fast the engine turns, 0 idle to 1 at the limiter;
     // how hard it pulls, 0 off the gas to 1 at full power; each wheel's slide, 0 gripping
-    // to 1 sliding freely (wheels 0, 1 front left and right, 2, 3 rear).
+    // to 1 sliding freely (wheels 0, 1 front left and right, 2, 3 rear), and how far its
+    // spring is pressed in, 0 stretched (or in the air) to 1 pressed fully.
     float revs() const;
     float load() const { return load_; }
     float wheelSlip(int wheel) const;
+    float wheelSpring(int wheel) const;
     bool hasBody() const { return static_cast<bool>(body_); }
     PhysicsWorld* world() const;
     // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)

@@ -35,6 +35,11 @@ TEST_F(DrivingTest, ATruckAtRestNeitherCreepsNorJitters) {
     engine::Quat settledRot = t.object().rotation();
     EXPECT_NEAR(settledAt.y, vehicle::TruckShape::rideHeight, 0.1f);
     EXPECT_EQ(t.wheelsOnGround(), 4);
+    for (int w = 0; w < 4; ++w) {  // sitting on its springs with travel both ways, not sliding
+        EXPECT_GT(t.wheelSpring(w), 0.2f) << w;
+        EXPECT_LT(t.wheelSpring(w), 0.8f) << w;
+        EXPECT_EQ(t.wheelSlip(w), 0.0f) << w;
+    }
 
     float worstMove = 0.0f, worstTurn = 0.0f;
     for (int i = 0; i < 600; ++i) {
@@ -350,13 +355,19 @@ TEST_P(TruckFeelTest, ReachesCruisingSpeedInAFewSecondsAndDipsItsNoseUnderBrakin
     t.gas = 0.0f;
     t.brake = 1.0f;
     frames(2);  // the next physics step sees the pedals
-    float dip = 0.0f;
+    float dip = 0.0f, frontSpring = 0.0f, rearSpring = 1.0f;
     while (t.speed() > 6.0f) {
         frames(1);
-        dip = std::max(dip, pitchDegrees(t));
+        if (pitchDegrees(t) > dip) {
+            dip = pitchDegrees(t);
+            frontSpring = t.wheelSpring(0);
+            rearSpring = t.wheelSpring(2);
+        }
         EXPECT_EQ(t.load(), 0.0f);
     }
     EXPECT_GT(dip, 0.8f);
+    // the weight goes onto the front springs
+    EXPECT_GT(frontSpring, rearSpring + 0.05f) << frontSpring << " against " << rearSpring;
     EXPECT_LT(t.revs(), 0.5f * cruising);
 }
 
@@ -387,4 +398,21 @@ TEST_F(DrivingTest, SofterSpringsLeanTheBodyFurtherInASteadyBend) {
     float soft = lean(0.3f, 22.0f);
     EXPECT_GT(firm, 0.2f);
     EXPECT_GT(soft, 2.5f * firm) << firm << " degrees against " << soft;
+}
+
+// Full lock at speed asks more of the front tyres than they give: they slide, and say so.
+TEST_F(DrivingTest, FullLockAtSpeedSlidesTheFrontTyres) {
+    emptyWorld();
+    auto& t = truck("Truck", Vec3(0.0f));
+    t.gas = 1.0f;
+    seconds(5.0f);
+    float straight = std::max(t.wheelSlip(0), t.wheelSlip(1));
+    t.steer = 1.0f;
+    float most = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        most = std::max({most, t.wheelSlip(0), t.wheelSlip(1)});
+    }
+    EXPECT_LT(straight, 0.05f);
+    EXPECT_GT(most, 0.3f);
 }
