@@ -224,6 +224,17 @@ try {
   const moved = (s) => distance(playerTruck(s).position, playerTruck(before).position);
   const after = await framesUntil((s) => moved(s) >= 5, "a held touch on the gas moving the truck 5 m");
   await touch("touchEnd");
+  // the page's script shares the window's scope: the sound's context is visible from it
+  const sound = await phonePage.evaluate(() => new Promise((done) => {
+    const until = performance.now() + 10000;
+    const poll = () => {
+      const state = typeof AL === "undefined" ? "no OpenAL" : AL.currentCtx?.audioCtx.state ?? "no context";
+      if (state === "running" || performance.now() > until) done(state);
+      else setTimeout(poll, 50);
+    };
+    poll();
+  }));
+  check(sound === "running", `the sound runs after the first touch (${sound})`);
   check(true, `a held touch on the gas moves the truck (${moved(after).toFixed(1)} m in ${after.frame - before.frame} frames)`);
   await phonePage.screenshot({ path: `${out}/race-phone.png` });
   await phone.close();

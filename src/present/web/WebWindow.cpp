@@ -156,8 +156,9 @@ private:
     // held with two thumbs at once. The browser's copies of touches as mouse clicks are
     // suppressed by handling the touch.
     bool touch(int type, const EmscriptenTouchEvent& e) {
-        audio_.open();
         bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+        // browsers let sound start at the end of a touch, not at its start
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND) audio_.open();
         for (int i = 0; i < e.numTouches; ++i) {
             const EmscriptenTouchPoint& t = e.touches[i];
             if (!t.isChanged) continue;
