@@ -1,5 +1,6 @@
 // Reads a PNG screenshot and checks parts of it: the race shows road below the horizon, sky
-// above it, trucks on the road ahead and the HUD's controls in their corners.
+// above it, trucks on the road ahead and the HUD's place panel and gas control in their
+// corners.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
@@ -69,10 +70,11 @@ export function checkRaceShot(file) {
   // Level1's road colour, as lit by the sun
   const road = share([320, 300, 960, 720], near([91, 81, 71], 30));
   const trucks = share([420, 280, 800, 520], saturated);
-  const gasLabel = share([1110, 520, 1250, 690], white);
-  const gasPanel = share([1110, 520, 1250, 690], (p) => Math.max(...p) - Math.min(...p) < 60 && Math.min(...p) > 120);
-  const boardText = share([1040, 10, 1270, 260], white);
-  const boardPanel = share([1040, 10, 1270, 260], near([86, 102, 120], 30));
+  const gasLabel = share([1116, 526, 1256, 696], white);
+  const gasPanel = share([1116, 526, 1256, 696], (p) => Math.max(...p) - Math.min(...p) < 60 && Math.min(...p) > 120);
+  // the place panel in the top left corner, with its title and figures
+  const boardText = share([24, 24, 156, 116], white);
+  const boardPanel = share([24, 24, 156, 116], near([71, 89, 106], 25));
   const pct = (v) => `${Math.round(v * 100)}%`;
   return [
     { what: `sky above the horizon (${rgb(sky.mean)})`, ok: sky.mean[2] > sky.mean[0] + 30 && sky.far < 0.05 },
@@ -80,7 +82,7 @@ export function checkRaceShot(file) {
     { what: `trucks on the road ahead (${pct(trucks)} strong colour)`, ok: trucks > 0.25 },
     { what: `the gas control, a light panel with its label (${pct(gasPanel)} panel, ${pct(gasLabel)} label)`,
       ok: gasPanel > 0.6 && gasLabel > 0.005 && gasLabel < 0.3 },
-    { what: `the race board with its lines (${pct(boardPanel)} panel, ${pct(boardText)} text)`,
-      ok: boardPanel > 0.5 && boardText > 0.01 && boardText < 0.4 },
+    { what: `the place panel with its figures (${pct(boardPanel)} panel, ${pct(boardText)} figures)`,
+      ok: boardPanel > 0.5 && boardText > 0.03 && boardText < 0.4 },
   ];
 }

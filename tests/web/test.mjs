@@ -216,7 +216,7 @@ try {
   const before = await framesUntil((s) => isActive(s, "Canvas/Controls/Racebutton"), "the race controls showing");
   // the gas control's middle on the 1280 x 720 canvas, letterboxed into the page
   const scale = Math.min(390 / 1280, 844 / 720);
-  const gas = { x: (1280 - 30 - 70) * scale, y: (844 - 720 * scale) / 2 + (720 - 30 - 85) * scale };
+  const gas = { x: (1280 - 24 - 70) * scale, y: (844 - 720 * scale) / 2 + (720 - 24 - 85) * scale };
   const cdp = await phone.newCDPSession(phonePage);
   const touch = (type) => cdp.send("Input.dispatchTouchEvent",
     { type, touchPoints: type === "touchEnd" ? [] : [{ x: gas.x, y: gas.y, id: 1, radiusX: 8, radiusY: 8 }] });
