@@ -259,8 +259,8 @@ void buildTutorial(engine::Scene& s, engine::SceneObject& canvas, const RaceCont
     c.nitro.onPress.bind(t, &frontend::TutorialScene::NosbtnPress);
     c.brake.onPress.bind(t, &frontend::TutorialScene::brakebtnPress);
     c.camera.onPress.bind(t, &frontend::TutorialScene::cambtnPress);
-    ui::button(s, &canvas, "nextlevel", ui::top, {0, margin + 60}, {300, 52}, "Continue to the race",
-               colour::buttonGreen)
+    ui::button(s, &canvas, "nextlevel", ui::topRight, {-margin, margin + 262}, {300, 52},
+               "Continue to the race", colour::buttonGreen)
         .onClick.bind(t, &frontend::TutorialScene::nextlevel);
 }
 

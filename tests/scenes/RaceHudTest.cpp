@@ -15,6 +15,7 @@
 #include "race/PositionLabelController.h"
 #include "race/RoadPositionSystem.h"
 #include "scenes/RaceGauges.h"
+#include "state/Scenes.h"
 #include "state/Tags.h"
 #include "vehicle/RaceCamera.h"
 
@@ -79,38 +80,42 @@ TEST_F(RaceScreen, TheMiniMapStaysOffThePlayersTruckInEveryCameraView) {
 // Whatever else is on the screen, the area of the countdown shows nothing but the countdown
 // (and the world behind it): no panel, no button and no place badge.
 TEST_F(RaceScreen, NothingButTheCountdownIsDrawnInItsArea) {
-    engine::SceneObject& canvas = object("Canvas");
-    auto& game = *runtime.findFirst<race::GamePlay>();
-    float elapsed = 0.0f;
-    for (float at : {0.5f, 1.5f, 2.5f, 3.5f}) {
-        SCOPED_TRACE(at);
-        seconds(at - elapsed);
-        elapsed = at;
-        engine::SceneObject* shown = nullptr;
-        for (auto& step : game.RaceStart)
-            if (step->activeSelf()) shown = step.get();
-        ASSERT_NE(shown, nullptr);
-        engine::Rect area = engine::canvasRect(*shown);
+    for (int index : {1, state::scenes::tutorial}) {
+        SCOPED_TRACE(index);
+        load(index);
+        engine::SceneObject& canvas = object("Canvas");
+        auto& game = *runtime.findFirst<race::GamePlay>();
+        float elapsed = 0.0f;
+        for (float at : {0.5f, 1.5f, 2.5f, 3.5f}) {
+            SCOPED_TRACE(at);
+            seconds(at - elapsed);
+            elapsed = at;
+            engine::SceneObject* shown = nullptr;
+            for (auto& step : game.RaceStart)
+                if (step->activeSelf()) shown = step.get();
+            ASSERT_NE(shown, nullptr);
+            engine::Rect area = engine::canvasRect(*shown);
 
-        std::vector<std::uint8_t> full, alone;
-        if (!render(full)) GTEST_SKIP() << "no OpenGL here";
-        std::vector<engine::SceneObject*> hidden;
-        for (const auto& child : canvas.children())
-            if (child.get() != shown && child->activeSelf()) hidden.push_back(child.get());
-        std::vector<engine::SpriteRenderer*> badges;
-        for (auto* b : runtime.findAll<engine::SpriteRenderer>())
-            if (b->enabled()) badges.push_back(b);
-        for (auto* o : hidden) o->setActive(false);
-        for (auto* b : badges) b->setEnabled(false);
-        ASSERT_TRUE(render(alone));
-        for (auto* o : hidden) o->setActive(true);
-        for (auto* b : badges) b->setEnabled(true);
+            std::vector<std::uint8_t> full, alone;
+            if (!render(full)) GTEST_SKIP() << "no OpenGL here";
+            std::vector<engine::SceneObject*> hidden;
+            for (const auto& child : canvas.children())
+                if (child.get() != shown && child->activeSelf()) hidden.push_back(child.get());
+            std::vector<engine::SpriteRenderer*> badges;
+            for (auto* b : runtime.findAll<engine::SpriteRenderer>())
+                if (b->enabled()) badges.push_back(b);
+            for (auto* o : hidden) o->setActive(false);
+            for (auto* b : badges) b->setEnabled(false);
+            ASSERT_TRUE(render(alone));
+            for (auto* o : hidden) o->setActive(true);
+            for (auto* b : badges) b->setEnabled(true);
 
-        int differing = 0;
-        for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y)
-            for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x)
-                if (!same(full, alone, x, y)) ++differing;
-        EXPECT_EQ(differing, 0);
+            int differing = 0;
+            for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y)
+                for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x)
+                    if (!same(full, alone, x, y)) ++differing;
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 
