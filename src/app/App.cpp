@@ -11,10 +11,12 @@
 
 #include "app/Components.h"
 #include "app/DemoScene.h"
+#include "app/FpsCounter.h"
 #include "app/GameScenes.h"
 #include "app/GameSettings.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "state/Options.h"
 
 namespace app {
 
@@ -137,7 +139,10 @@ App::App(const AppOptions& options) : options_(options) {
         rt.setBuildList(gameBuildList(options_.assetsDir, buildError));
         if (!buildError.empty() && startError_.empty()) startError_ = buildError;
     }
+    state::options::apply(rt);
+    state::options::restoreWindow(rt);
     if (startError_.empty()) rt.loadScene(0);
+    if (options_.fps) addFpsCounter(rt);
 }
 
 App::~App() {
@@ -198,6 +203,9 @@ void App::runHeadless(long frames) {
     }
 }
 
-bool App::shutdown() { return runtime_->prefs().save(); }
+bool App::shutdown() {
+    if (!options_.headless) state::options::rememberWindow(*runtime_);
+    return runtime_->prefs().save();
+}
 
 }  // namespace app

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", opt.assetsDir, "Folder of the game data");
     cli.add_option("--script", opt.script, "Commands to run, one a line")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "A computer driver drives the player's truck");
+    cli.add_flag("--fps", opt.fps, "Show the frame rate");
     cli.add_flag("--demo", opt.demo, "Run the small demonstration scene");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Setting KEY=VALUE (repeatable)");

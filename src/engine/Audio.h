@@ -21,6 +21,7 @@ struct PlayRequest {
 class Audio {
 public:
     float volume = 1.0f;  // global volume: 0 mutes everything
+    float master = 1.0f;  // the player's own setting, over whatever the game sets `volume` to
 
     void play(const SoundClip& clip, float vol);
     int playCount(const SoundClip& clip) const;

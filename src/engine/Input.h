@@ -12,7 +12,10 @@ namespace engine {
 // Input as the frame loop sees it. The window (or a script) queues events; the frame
 // applies them at its start: pointer events reach buttons and text fields, keys update
 // the key state. Keys are named: "Left", "Right", "Up", "Down", "Space", "Escape",
-// "Return", "Backspace", "F5", and letters and digits as themselves ("A", "7").
+// "Return", "Backspace", "F5", and letters and digits as themselves ("A", "7"). A gamepad
+// comes as keys too: "PadUp", "PadDown", "PadLeft", "PadRight" (d-pad or left stick),
+// "PadGas", "PadBrake" (the triggers), "PadA", "PadB", "PadX", "PadY", "PadStart",
+// "PadBack", "PadLB", "PadRB".
 struct InputEvent {
     // Click, Press and Release act on `target`'s button directly (scripts, tests).
     enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Click, Press, Release };
@@ -39,6 +42,7 @@ public:
     bool held(const std::string& key) const { return held_.count(key) != 0; }
     bool wentDown(const std::string& key) const { return down_.count(key) != 0; }
     bool wentUp(const std::string& key) const { return up_.count(key) != 0; }
+    const std::set<std::string>& keysWentDown() const { return down_; }
 
 private:
     friend class Runtime;

@@ -32,6 +32,8 @@ public:
     bool openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return opened_; }
     bool launchesUrls = false;
+    // False while the window is in the background or minimised.
+    bool windowFocused = true;
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

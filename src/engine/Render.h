@@ -115,6 +115,10 @@ struct RenderSettings {
     bool fullScreen = false;
     int displayWidth = 1920;
     int displayHeight = 1080;
+    bool vsync = true;
+    // Where the window's top left corner is on the desktop; unplaced: where the desktop puts it.
+    bool placed = false;
+    int x = 0, y = 0;
 
     void setResolution(int w, int h, bool full) {
         width = w;

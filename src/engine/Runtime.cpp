@@ -364,11 +364,14 @@ void Runtime::applyInput() {
             case InputEvent::Kind::KeyDown:
                 input_.held_.insert(e.key);
                 input_.down_.insert(e.key);
-                if (TextInput* f = focusedInput()) {
+                // a field hidden since it was focused no longer takes the keys
+                if (TextInput* f = focusedInput(); f && f->isActiveAndEnabled()) {
                     if (e.key == "Backspace")
                         f->backspace();
                     else if (e.key == "Return")
                         f->endEdit(), focus(nullptr);
+                } else {
+                    buttonFocus_.onKey(*this, e.key);
                 }
                 break;
             case InputEvent::Kind::KeyUp:

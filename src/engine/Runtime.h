@@ -21,6 +21,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Ui.h"
+#include "engine/UiFocus.h"
 
 namespace engine {
 
@@ -114,6 +115,7 @@ public:
     MainThreadQueue& mainThread() { return mainThread_; }
     // The text field that receives typed text (the one last pressed).
     TextInput* focusedInput();
+    ButtonFocus& buttonFocus() { return buttonFocus_; }
     void focus(TextInput* input);
 
     // --- used by components
@@ -220,6 +222,7 @@ private:
     std::vector<RunningRoutine> routines_;
     std::vector<Overlap> overlaps_;
     Ref<TextInput> focused_;
+    ButtonFocus buttonFocus_;
     std::map<int, Ref<Button>> pointerButtons_;  // the button each finger holds
     std::uint64_t structureVersion_ = 1;
     std::uint64_t runListsVersion_ = 0;

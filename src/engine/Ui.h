@@ -61,6 +61,10 @@ class Button : public ComponentOf<Button> {
 public:
     static void describe(Describe<Button>& d);
     bool interactable = true;
+    // Reached by the keyboard's and the pad's focus; the race's held controls are not.
+    bool focusable = true;
+    // Escape (the pad's B) clicks it while it can take the focus: a screen's way back.
+    bool cancel = false;
     Event onClick;
     Event onPress;
     Event onRelease;

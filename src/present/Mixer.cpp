@@ -210,7 +210,8 @@ void Mixer::mix(float* stereo, int frames) {
 
 void feedMixer(engine::Runtime& runtime, Mixer& mixer) {
     engine::Audio& audio = runtime.audio();
-    mixer.setVolume(audio.volume);
+    // a window in the background keeps quiet, whatever the game is doing
+    mixer.setVolume(runtime.platform().windowFocused ? audio.volume * audio.master : 0.0f);
     for (const engine::PlayRequest& r : audio.takeRequests()) mixer.play(r.clip, r.volume);
     std::vector<Mixer::Loop> loops;
     runtime.forEachActive([&](engine::SceneObject& o) {

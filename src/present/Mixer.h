@@ -55,7 +55,8 @@ private:
     float volume_ = 1.0f;
 };
 
-// Hands the frame's sound requests, loops and global volume to the mixer.
+// Hands the frame's sound requests, loops and volume (the game's, the player's, silence
+// while the window is in the background) to the mixer.
 void feedMixer(engine::Runtime& runtime, Mixer& mixer);
 
 #ifndef __EMSCRIPTEN__

@@ -211,8 +211,20 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
     }
 }
 
+// The keyboard's and the pad's button: a light frame just outside it, clear on any colour.
+void UiPainter::focusFrame(const engine::Rect& box) {
+    const engine::Vec4 ink{1.0f, 0.95f, 0.7f, 1.0f};
+    const float t = 4.0f, gap = 3.0f;
+    engine::Rect r{box.min - engine::Vec2(gap + t), box.max + engine::Vec2(gap + t)};
+    rect({r.min, {r.max.x, r.min.y + t}}, ink);
+    rect({{r.min.x, r.max.y - t}, r.max}, ink);
+    rect({{r.min.x, r.min.y + t}, {r.min.x + t, r.max.y - t}}, ink);
+    rect({{r.max.x - t, r.min.y + t}, {r.max.x, r.max.y - t}}, ink);
+}
+
 void UiPainter::paintWidgets(engine::Runtime& runtime) {
     float now = static_cast<float>(runtime.time().unscaledTime);
+    const engine::Button* focused = runtime.buttonFocus().focused(runtime);
     runtime.forEachActive([&](engine::SceneObject& o) {
         auto* ui = o.get<engine::UiRect>();
         if (!ui) return true;
@@ -227,6 +239,7 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
             filled.max.x = box.min.x + box.size().x * std::clamp(image->fillAmount, 0.0f, 1.0f);
             rect(filled, c);
         }
+        if (focused && o.get<engine::Button>() == focused) focusFrame(box);
         if (auto* field = o.get<engine::TextInput>(); field && field->enabled()) {
             // Ink that reads on the field: dark on a light field, light on a dark or faint one.
             bool light = false;

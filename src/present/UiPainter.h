@@ -25,6 +25,7 @@ public:
 
     void begin(const Viewport& viewport);
     void rect(const engine::Rect& r, engine::Vec4 color);
+    void focusFrame(const engine::Rect& box);
     // Lines split at '\n' and wrapped at spaces to the box's width, centred vertically.
     void text(std::string_view utf8, const engine::Rect& box, float fontSize, engine::Vec4 color,
               engine::TextAlign align);

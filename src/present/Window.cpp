@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
+#include "present/Gamepad.h"
 #include "present/GlContext.h"
 #include "present/Mixer.h"
 #include "present/Renderer.h"
@@ -72,6 +73,7 @@ public:
         SDL_Event e;
         bool open = true;
         while (SDL_PollEvent(&e)) {
+            if (pads_.handle(e, runtime_.input())) continue;
             switch (e.type) {
                 case SDL_QUIT:
                     open = false;
@@ -106,17 +108,7 @@ public:
                     (void)runtime_.prefs().save();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                        e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                        e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                        (void)runtime_.prefs().save();
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !applied_.fullScreen) {
-                        // A window resized by hand is the new windowed size.
-                        engine::RenderSettings& rs = runtime_.renderSettings();
-                        rs.width = e.window.data1;
-                        rs.height = e.window.data2;
-                        applied_ = {rs.width, rs.height, rs.fullScreen};
-                    }
+                    windowEvent(e.window);
                     break;
                 default:
                     break;
@@ -125,7 +117,48 @@ public:
         return open;
     }
 
+    // Vsync follows the game's setting where the driver honours it; the loop paces itself anyway.
+    void applyVsync() {
+        bool wanted = runtime_.renderSettings().vsync;
+        if (vsync_ == static_cast<int>(wanted)) return;
+        vsync_ = wanted;
+        SDL_GL_SetSwapInterval(wanted ? 1 : 0);
+    }
+
 private:
+    void windowEvent(const SDL_WindowEvent& w) {
+        engine::RenderSettings& rs = runtime_.renderSettings();
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (applied_.fullScreen) break;
+                // A window resized by hand is the new windowed size.
+                rs.width = w.data1;
+                rs.height = w.data2;
+                applied_ = {rs.width, rs.height, rs.fullScreen};
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                if (applied_.fullScreen) break;
+                rs.placed = true;
+                rs.x = w.data1;
+                rs.y = w.data2;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                runtime_.platform().windowFocused = false;
+                (void)runtime_.prefs().save();
+                break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                (void)runtime_.prefs().save();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                runtime_.platform().windowFocused = true;
+                break;
+            default:
+                break;
+        }
+    }
+
     void key(const SDL_KeyboardEvent& k) {
         if (k.keysym.sym == SDLK_F12) {
             if (k.type == SDL_KEYDOWN && !k.repeat) screenshot();
@@ -188,6 +221,8 @@ private:
     const WindowOptions& options_;
     SDL_Window* window_;
     Mode applied_{1280, 720, false};
+    Gamepads pads_;
+    int vsync_ = -1;
 };
 
 }  // namespace
@@ -213,8 +248,7 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         destroyGlWindow(gl);
         return 1;
     }
-    // Vsync where the driver honours it; the loop paces itself anyway.
-    SDL_GL_SetSwapInterval(1);
+    if (rs.placed) SDL_SetWindowPosition(gl.window, rs.x, rs.y);
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->error().empty()) {
         engine::log::error("Cannot draw in the window: " + renderer->error());
@@ -229,6 +263,7 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
 
     WindowLoop loop(runtime, options, gl.window);
     loop.start();
+    loop.applyVsync();
     auto previousDraw = runtime.draw;
     runtime.draw = [&](engine::Runtime& rt) {
         if (previousDraw) previousDraw(rt);
@@ -251,6 +286,7 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         feedMixer(runtime, mixer);
         SDL_GL_SwapWindow(gl.window);
         loop.applyMode();
+        loop.applyVsync();
         if (runtime.platform().quitRequested()) break;
         ++frames;
         deadline += period;

@@ -13,6 +13,7 @@
 #include "scenes/DailyPanel.h"
 #include "scenes/GarageScreen.h"
 #include "scenes/MenuViews.h"
+#include "scenes/SettingsScreen.h"
 #include "scenes/TruckModel.h"
 #include "scenes/UiKit.h"
 #include "state/Keys.h"
@@ -37,6 +38,7 @@ struct Screens {
     engine::SceneObject& levels;
     engine::SceneObject& garage;
     engine::SceneObject& daily;
+    engine::SceneObject& settings;
 };
 
 engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const std::string& name,
@@ -110,6 +112,9 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
     ui::navigate(garage, m, sc.garage);
     auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 185}, {340, 70}, "DAILY PRIZE", menu);
     ui::navigate(daily, m, sc.daily);
+    auto& settings =
+        clickButton(s, &m, "SettingsButton", ui::topRight, {-30, 30}, {220, 64}, "SETTINGS", menu);
+    ui::navigate(settings, m, sc.settings);
     ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100",
                colour::buttonBlue)
         .onClick.bind(menu, &Menu::rewardVideo);
@@ -321,7 +326,8 @@ Screens buildScreens(engine::Scene& s, Menu& menu) {
                ui::fill(s, &root, "truckselection"),
                ui::fill(s, &root, "levelselection"),
                ui::fill(s, &root, "garage"),
-               ui::fill(s, &root, "daily")};
+               ui::fill(s, &root, "daily"),
+               ui::fill(s, &root, "settings")};
     menu.Menuscreen = &sc.main;
     menu.truckselection = &sc.trucks;
     return sc;
@@ -363,6 +369,8 @@ void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
     buildLevelList(s, sc, menu, levels, tutorial);
     buildGarageScreen(s, sc.canvas, sc.garage, sc.main, garage, trucks);
     buildDailyPanel(s, sc.daily, sc.main);
+    buildSettingsScreen(s, sc.settings, sc.main);
+    sc.settings.setActive(false);
     buildNotices(s, sc.canvas, menu);
     buildNameEntry(s, sc);
     s.create("FullScreenOption").add<frontend::FullScreenOption>();

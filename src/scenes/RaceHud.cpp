@@ -327,6 +327,9 @@ void buildRaceKeys(engine::Scene& s, const RaceControls& c, race::GamePlay& game
     keys.reset = &c.reset;
     keys.pause = &c.pause;
     keys.game = &game;
+    // the arrows steer here: the focus keeps to the pause and results panels
+    for (engine::Button* b : {&c.gas, &c.brake, &c.left, &c.right, &c.nitro, &c.camera, &c.reset, &c.pause})
+        b->focusable = false;
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include "engine/Runtime.h"
 #include "race/GamePlay.h"
+#include "state/Options.h"
 
 namespace scenes {
+
+namespace opt = state::options;
 
 void RaceKeys::describe(engine::Describe<RaceKeys>& d) {
     d.name("RaceKeys");
@@ -20,12 +23,17 @@ void RaceKeys::describe(engine::Describe<RaceKeys>& d) {
 
 void RaceKeys::onUpdate() {
     engine::Input& in = runtime().input();
+    const engine::PreferenceStore& store = runtime().prefs();
+    auto heldNow = [&](int c) { return in.held(opt::boundKey(store, c)) || in.held(opt::control(c).padKey); };
+    auto wentDown = [&](int c) {
+        return in.wentDown(opt::boundKey(store, c)) || in.wentDown(opt::control(c).padKey);
+    };
     // a held key presses its control as soon as the control can be pressed (after the
     // countdown, after a pause, when the tutorial reveals it)
-    auto hold = [&](int slot, engine::Ref<engine::Button>& b, const char* k1, const char* k2) {
+    auto hold = [&](int slot, engine::Ref<engine::Button>& b, int c) {
         engine::Button* button = b.get();
         if (!button) return;
-        bool held = in.held(k1) || in.held(k2);
+        bool held = heldNow(c);
         if (held && !holding_[slot] && button->visible() && button->interactable) {
             button->press();
             holding_[slot] = button->pressed();
@@ -36,26 +44,32 @@ void RaceKeys::onUpdate() {
             holding_[slot] = false;  // hidden or switched off meanwhile
         }
     };
-    hold(0, gas, "Up", "W");
-    hold(1, brake, "Down", "S");
-    hold(2, left, "Left", "A");
-    hold(3, right, "Right", "D");
-    hold(4, nitro, "Space", "Space");
-    auto tap = [&](engine::Ref<engine::Button>& b, const char* key) {
+    bool invert = opt::read(store, opt::InvertSteering, 0) == 1;
+    hold(0, gas, opt::Gas);
+    hold(1, brake, opt::Brake);
+    hold(2, left, invert ? opt::Right : opt::Left);
+    hold(3, right, invert ? opt::Left : opt::Right);
+    hold(4, nitro, opt::Nitro);
+    auto tap = [&](engine::Ref<engine::Button>& b) {
         engine::Button* button = b.get();
-        if (!button || !in.wentDown(key) || !button->visible()) return;
+        if (!button || !button->visible()) return;
         button->press();
         button->release();
         button->click();
     };
-    tap(camera, "C");
-    tap(reset, "R");
-    if (in.wentDown("Escape")) {
-        race::GamePlay* g = game.get();
-        if (g && g->pausecheck)
+    if (wentDown(opt::Camera)) tap(camera);
+    if (wentDown(opt::Reset)) tap(reset);
+    race::GamePlay* g = game.get();
+    bool paused = g && g->pausecheck;
+    if (wentDown(opt::Pause) || (paused && in.wentDown("PadB"))) {
+        if (paused)
             g->Resume();
         else
-            tap(pause, "Escape");
+            tap(pause);
+    } else if (!runtime().platform().windowFocused && !paused) {
+        // The game's own pause, so the pause panel waits for the player's return; during
+        // the countdown and on the results, where there is no pause button, nothing stops.
+        tap(pause);
     }
 }
 

@@ -10,10 +10,10 @@ class GamePlay;
 
 namespace scenes {
 
-// The keyboard works the on-screen controls, so every key does exactly what its button
-// does (the brake relay, the tutorial's steps and the nitro meter included): arrows or
-// WASD hold the pedals and steering, Space the nitro, C the camera, R the reset, Esc
-// pauses and resumes.
+// The keyboard and the gamepad work the on-screen controls, so every key does exactly what
+// its button does (the brake relay, the tutorial's steps and the nitro meter included). The
+// keys are the player's bindings (arrows, Space, C, R and Esc unless changed); a window that
+// loses the focus pauses the race.
 class RaceKeys : public engine::ComponentOf<RaceKeys> {
 public:
     static void describe(engine::Describe<RaceKeys>& d);
