@@ -65,8 +65,9 @@ bool ButtonFocus::move(Runtime& runtime, Vec2 direction) {
         float score = 0.0f;
         if (from) {
             float along = d.x * direction.x + d.y * direction.y;
-            if (along <= 0.5f) return true;
             float across = std::abs(d.x * direction.y - d.y * direction.x);
+            // only what lies roughly that way: Down from a column's foot stays put
+            if (along <= 0.5f || across > 2.0f * along) return true;
             // a button straight ahead beats a nearer one far off to the side
             score = along + 2.0f * across;
         } else {

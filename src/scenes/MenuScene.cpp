@@ -106,14 +106,13 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
     ui::label(s, &m, "Subtitle", ui::top, {0, 170}, {900, 40}, "truck racing on dirt", 30);
     menu.Coinstext.push_back(&coinLabel(s, m));
     auto& play =
-        clickButton(s, &m, "PlayButton", ui::centre, {0, 0}, {340, 80}, "PLAY", menu, colour::buttonGreen);
+        clickButton(s, &m, "PlayButton", ui::centre, {0, -20}, {340, 80}, "PLAY", menu, colour::buttonGreen);
     ui::navigate(play, m, sc.trucks);
-    auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 100}, {340, 70}, "GARAGE", menu);
+    auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 75}, {340, 64}, "GARAGE", menu);
     ui::navigate(garage, m, sc.garage);
-    auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 185}, {340, 70}, "DAILY PRIZE", menu);
+    auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 150}, {340, 64}, "DAILY PRIZE", menu);
     ui::navigate(daily, m, sc.daily);
-    auto& settings =
-        clickButton(s, &m, "SettingsButton", ui::topRight, {-30, 30}, {220, 64}, "SETTINGS", menu);
+    auto& settings = clickButton(s, &m, "SettingsButton", ui::centre, {0, 225}, {340, 64}, "SETTINGS", menu);
     ui::navigate(settings, m, sc.settings);
     ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100",
                colour::buttonBlue)

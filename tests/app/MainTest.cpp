@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
                          "", 1, "Cannot open the window: no display"}),
     caseName);
 
+TEST(Main, AFullScreenWindowKeepsItsWindowedSizeAndModeForTheNextStart) {
+    TempDir dir;
+    {
+        std::filesystem::create_directories(dir / "data");
+        engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
+        store.setInt("WindowWidth", 1000);
+        store.setInt("WindowHeight", 600);
+        store.setInt("WindowFullScreen", 1);
+        ASSERT_TRUE(store.save());
+    }
+    Outcome r =
+        runGame(dir, WINDOW_ENV "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", "--demo --frames 5");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
+    EXPECT_EQ(store.getInt("WindowFullScreen"), 1);
+    EXPECT_EQ(store.getInt("WindowWidth"), 1000);
+    EXPECT_EQ(store.getInt("WindowHeight"), 600);
+}
+
 TEST(Main, TheWindowStopsAfterItsFrames) {
     TempDir dir;
     Outcome r =
@@ -115,6 +134,22 @@ TEST(Main, TheWindowStopsAfterItsFrames) {
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 #endif
+
+TEST(Main, FpsShowsTheFrameRate) {
+    TempDir dir;
+    std::ofstream(dir / "script.txt") << "frames 40\ntype Ana\nclick GetInput\nframes 40\ndump state.json\n";
+    Outcome r = runGame(dir, "", "--headless --fps --script script.txt");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    nlohmann::json d = nlohmann::json::parse(std::ifstream(dir / "state.json"));
+    int counters = 0;
+    for (const auto& o : d["objects"])
+        if (o["name"] == "FpsCounter") {
+            ++counters;
+            EXPECT_EQ(o["text"], "60 fps") << "headless frames are 1/60 s long";
+            EXPECT_TRUE(o["active"]);
+        }
+    EXPECT_EQ(counters, 1);
+}
 
 TEST(Main, ANameThatIsNotUtf8IsDumpedWithReplacementsAndKeptInTheStore) {
     TempDir dir;

@@ -115,4 +115,31 @@ TEST_F(MixerFeed, TakesRequestsAndLoopsOfActiveEnabledSources) {
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.0f; }));
 }
 
+TEST_F(MixerFeed, ThePlayersVolumeScalesTheGamesAndABackgroundWindowIsSilent) {
+    load(addScene("s", [](engine::Scene&) {}));
+    struct Case {
+        float game, master;
+        bool focused;
+        float share;  // of the full peak
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, true, 1.0f}, {1.0f, 0.5f, true, 0.5f},  {0.5f, 0.5f, true, 0.25f},
+        {1.0f, 0.0f, true, 0.0f}, {1.0f, 1.0f, false, 0.0f},
+    };
+    float full = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        present::Mixer m;
+        runtime.audio().volume = c.game;
+        runtime.audio().master = c.master;
+        runtime.platform().windowFocused = c.focused;
+        runtime.audio().play("click", 1.0f);
+        present::feedMixer(runtime, m);
+        float p = peak(mixFrames(m, 512));
+        if (full == 0.0f) full = p;
+        EXPECT_NEAR(p, c.share * full, 1e-4f);
+    }
+    EXPECT_GT(full, 0.0f);
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Ui.h"
+#include "race/GamePlay.h"
 #include "scenes/GameAssets.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
+#include "state/Tags.h"
 #include "support/TestRuntime.h"
 
 namespace testing_support {
@@ -23,6 +26,28 @@ protected:
         runtime.prefs().setString(state::keys::Name, "Ada");
     }
     ~GameScenesTest() override { state::resetStatics(); }
+};
+
+// The same scenes worked from the keyboard and the pad, as a player at the desk does.
+class KeyboardScenesTest : public GameScenesTest {
+protected:
+    engine::SceneObject& player() {
+        engine::SceneObject* p = runtime.findWithTag(state::tags::player);
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+    engine::Button& button(const std::string& name) {
+        return *runtime.findByName(name)->get<engine::Button>();
+    }
+    void key(const std::string& k, bool down) {
+        if (down)
+            runtime.input().keyDown(k);
+        else
+            runtime.input().keyUp(k);
+        frames(1);
+    }
+    // Past the countdown, with the trucks released.
+    void race() { seconds(race::GamePlay::countdownSeconds + 0.5f); }
 };
 
 }  // namespace testing_support
