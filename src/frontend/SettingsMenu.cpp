@@ -3,19 +3,34 @@
 #include <algorithm>
 
 #include "engine/Runtime.h"
+#include "state/Keys.h"
 #include "state/Options.h"
 
 namespace frontend {
 
 namespace opt = state::options;
 
+namespace {
+
+// The stored value, or the row's default when the key is unset or of another kind.
+engine::PrefValue current(const engine::PreferenceStore& store, const SettingRow& r) {
+    auto it = store.all().find(r.key);
+    return it != store.all().end() && it->second.index() == r.absent.index() ? it->second : r.absent;
+}
+
+}  // namespace
+
 const std::vector<SettingRow>& settingRows() {
     static const std::vector<SettingRow> rows = [] {
-        std::vector<std::pair<std::string, int>> volume;
+        std::vector<std::pair<std::string, engine::PrefValue>> volume;
         for (int v = 0; v <= 100; v += 10) volume.push_back({std::to_string(v) + "%", v});
-        const std::vector<std::pair<std::string, int>> onOff = {{"Off", 0}, {"On", 1}};
+        const std::vector<std::pair<std::string, engine::PrefValue>> onOff = {{"Off", 0}, {"On", 1}};
         return std::vector<SettingRow>{
             {"Master volume", opt::MasterVolume, volume, 100},
+            {"Difficulty",
+             state::keys::Difficulty,
+             {{"Easy", "easy"}, {"Normal", "normal"}, {"Hard", "hard"}},
+             std::string("normal")},
             {"Full screen", opt::WindowFullScreen, onOff, 0},
             {"Vsync", opt::Vsync, onOff, 1},
             {"Invert steering", opt::InvertSteering, onOff, 0},
@@ -42,12 +57,15 @@ void SettingsMenu::step(int row) {
     if (row < 0 || row >= static_cast<int>(rows.size())) return;
     const SettingRow& r = rows[row];
     engine::PreferenceStore& store = runtime().prefs();
-    int now = opt::read(store, r.key, r.absent);
+    engine::PrefValue now = current(store, r);
     auto at =
         std::find_if(r.choices.begin(), r.choices.end(), [&](const auto& c) { return c.second == now; });
     // a stored value that is not one of the choices steps to the first
     auto next = at == r.choices.end() || at + 1 == r.choices.end() ? r.choices.begin() : at + 1;
-    store.setInt(r.key, next->second);
+    if (const int* i = std::get_if<int>(&next->second))
+        store.setInt(r.key, *i);
+    else
+        store.setString(r.key, std::get<std::string>(next->second));
     opt::apply(runtime());
     refresh();
 }
@@ -98,10 +116,12 @@ void SettingsMenu::refresh() {
     for (std::size_t i = 0; i < rows.size() && i < values.size(); ++i) {
         engine::TextLabel* label = values[i].get();
         if (!label) continue;
-        int now = opt::read(store, rows[i].key, rows[i].absent);
+        engine::PrefValue now = current(store, rows[i]);
         auto at = std::find_if(rows[i].choices.begin(), rows[i].choices.end(),
                                [&](const auto& c) { return c.second == now; });
-        label->text = at == rows[i].choices.end() ? std::to_string(now) : at->first;
+        label->text = at != rows[i].choices.end()        ? at->first
+                      : std::holds_alternative<int>(now) ? std::to_string(std::get<int>(now))
+                                                         : std::get<std::string>(now);
     }
     for (int c = 0; c < opt::controlCount && c < static_cast<int>(keyLabels.size()); ++c)
         if (engine::TextLabel* label = keyLabels[c].get())

@@ -5,18 +5,19 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Ui.h"
 
 namespace frontend {
 
 // One setting as the screen shows it: what it is called, the store key it keeps, and the
-// values it steps through (shown text, stored int). `absent` is the value a key the player
-// never set stands for.
+// values it steps through (shown text, stored value). `absent` is the value a key the player
+// never set stands for; it also gives the value's kind.
 struct SettingRow {
     std::string label;
     const char* key;
-    std::vector<std::pair<std::string, int>> choices;
-    int absent;
+    std::vector<std::pair<std::string, engine::PrefValue>> choices;
+    engine::PrefValue absent;
 };
 
 // The rows the settings screen offers, in order.

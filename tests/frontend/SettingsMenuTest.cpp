@@ -3,6 +3,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Runtime.h"
 #include "frontend/SettingsMenu.h"
+#include "state/Keys.h"
 #include "state/Options.h"
 #include "support/TestRuntime.h"
 
@@ -58,6 +59,12 @@ TEST_F(SettingsMenu, StepsASettingThroughItsChoicesAndPutsItIntoEffectAtOnce) {
     menu->step(rowOf(opt::WindowFullScreen));
     EXPECT_TRUE(runtime.renderSettings().fullScreen);
     EXPECT_EQ(value(opt::WindowFullScreen), "On");
+
+    EXPECT_EQ(value(state::keys::Difficulty), "Normal");
+    menu->step(rowOf(state::keys::Difficulty));
+    EXPECT_EQ(runtime.prefs().getString(state::keys::Difficulty), "hard");
+    menu->step(rowOf(state::keys::Difficulty));
+    EXPECT_EQ(runtime.prefs().getString(state::keys::Difficulty), "easy");
 
     runtime.prefs().setInt(opt::MasterVolume, 55);  // edited by hand: not a choice
     menu->step(volume);
