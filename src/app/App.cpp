@@ -60,7 +60,10 @@ void addSaveNotice(engine::Runtime& rt) {
 
 }  // namespace
 
-void registerAppComponents(engine::Registry& registry) { registry.add<SaveNotice>(); }
+void registerAppComponents(engine::Registry& registry) {
+    registry.add<SaveNotice>();
+    registry.add<FpsCounter>();
+}
 
 std::filesystem::path defaultDataDir() {
     if (auto xdg = absoluteFromEnv("XDG_DATA_HOME"); !xdg.empty()) return xdg / "dustline";

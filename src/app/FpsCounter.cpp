@@ -7,10 +7,7 @@
 
 namespace app {
 
-const engine::ComponentType& FpsCounter::componentType() {
-    static const auto t = engine::makeType<FpsCounter>("FpsCounter");
-    return t;
-}
+void FpsCounter::describe(engine::Describe<FpsCounter>& d) { d.name("FpsCounter"); }
 
 void FpsCounter::onUpdate() {
     ++frames_;

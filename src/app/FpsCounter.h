@@ -12,7 +12,7 @@ namespace app {
 // over half a second so the figure can be read.
 class FpsCounter : public engine::ComponentOf<FpsCounter> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<FpsCounter>& d);
     void onUpdate() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "frontend/FullScreenOption.h"
 #include "frontend/Menu.h"
 #include "frontend/OptimizeGame.h"
+#include "frontend/SettingsMenu.h"
 #include "frontend/TutorialScene.h"
 #include "frontend/VehicleSelected.h"
 #include "frontend/VehiclesSelection.h"
@@ -25,6 +26,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<VehicleSelected>();
     registry.add<DailyRewardUI>();
     registry.add<OptimizeGame>();
+    registry.add<SettingsMenu>();
     registry.add<rotate>();
     registry.add<FullScreenOption>();
     registry.add<TutorialScene>();

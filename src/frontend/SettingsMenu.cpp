@@ -39,15 +39,12 @@ const std::vector<SettingRow>& settingRows() {
     return rows;
 }
 
-const engine::ComponentType& SettingsMenu::componentType() {
-    static const auto t = engine::makeType<SettingsMenu>("SettingsMenu");
-    return t;
-}
-
-void SettingsMenu::eachRef(const engine::RefVisitor& v) {
-    for (auto& r : values) v(r.handleRef());
-    for (auto& r : keyLabels) v(r.handleRef());
-    v(notice.handleRef());
+void SettingsMenu::describe(engine::Describe<SettingsMenu>& d) {
+    d.name("SettingsMenu");
+    d.links("values", &SettingsMenu::values);
+    d.links("keyLabels", &SettingsMenu::keyLabels);
+    d.link("notice", &SettingsMenu::notice);
+    d.value("listening", &SettingsMenu::listening);
 }
 
 void SettingsMenu::onStart() { refresh(); }

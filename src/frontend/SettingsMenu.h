@@ -29,11 +29,11 @@ const std::vector<SettingRow>& settingRows();
 // effect at once.
 class SettingsMenu : public engine::ComponentOf<SettingsMenu> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<SettingsMenu>& d);
 
     // Filled by the scene: one value label per setting row and per race control.
-    std::vector<engine::Ref<engine::TextLabel>> values;
-    std::vector<engine::Ref<engine::TextLabel>> keyLabels;
+    engine::Links<engine::TextLabel> values;
+    engine::Links<engine::TextLabel> keyLabels;
     engine::Ref<engine::TextLabel> notice;
 
     void step(int row);
@@ -44,7 +44,6 @@ public:
     void onUpdate() override;
     void onDisable() override;
     void onDestroy() override { onDisable(); }
-    void eachRef(const engine::RefVisitor& v) override;
 
 private:
     void bind(const std::string& key);
