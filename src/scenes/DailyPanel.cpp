@@ -57,6 +57,7 @@ void buildDailyPanel(engine::Scene& s, engine::SceneObject& screen, engine::Scen
     auto& backButton = ui::button(s, &screen, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back",
                                   colour::buttonGrey);
     ui::navigate(backButton, screen, back);
+    backButton.cancel = true;
 }
 
 }  // namespace scenes

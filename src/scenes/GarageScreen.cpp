@@ -154,6 +154,7 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     backButton.onClick.bindFn(garage,
                               [](VehiclesSelection& v) { v.UpgradeVehicle(VehiclesSelection::showroom); });
     ui::navigate(backButton, g, back);
+    backButton.cancel = true;
 
     auto dialog = [&](const std::string& name, const std::string& text) -> engine::SceneObject& {
         auto& d = ui::panel(s, &canvas, name, ui::centre, {0, 0}, {560, 160}, colour::dialog).object();

@@ -183,6 +183,7 @@ void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     auto& back = clickButton(s, &t, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
                              colour::buttonGrey);
     ui::navigate(back, t, sc.main);
+    back.cancel = true;
     auto& spawn = s.create("carspawan", &t);
     menu.carspawan = &spawn.add<engine::ParticleSystem>();
 }
@@ -284,6 +285,7 @@ void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     auto& back = clickButton(s, &l, "BackButton", ui::bottomLeft, {40, -30}, {200, 70}, "Back", menu,
                              colour::buttonGrey);
     ui::navigate(back, l, sc.trucks);
+    back.cancel = true;
 }
 
 void buildLightAndCamera(engine::Scene& s) {

@@ -46,6 +46,26 @@ TEST_F(SettingsScreen, OpensFromTheMainMenuAndGoesBackWithEscape) {
     EXPECT_TRUE(shown("Menuscreen"));
 }
 
+TEST_F(SettingsScreen, EscapeLeavesEveryMenuScreenByItsBackButton) {
+    struct Case {
+        const char* opener;
+        const char* screen;
+    };
+    const Case cases[] = {{"PlayButton", "truckselection"},
+                          {"GarageButton", "garage"},
+                          {"DailyButton", "daily"},
+                          {"SettingsButton", "settings"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        button(c.opener).click();
+        frames(2);
+        ASSERT_TRUE(shown(c.screen));
+        tap("Escape");
+        EXPECT_FALSE(shown(c.screen));
+        EXPECT_TRUE(shown("Menuscreen"));
+    }
+}
+
 TEST_F(SettingsScreen, AKeyBoundThereDrivesTheTruckInTheNextRace) {
     button("SettingsButton").click();
     frames(1);
