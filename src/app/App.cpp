@@ -127,6 +127,7 @@ App::App(const AppOptions& options) : options_(options) {
         if (!rt.settings().override(key, value, error) && startError_.empty()) startError_ = "--set " + error;
     }
     if (options_.autoplay) rt.settings().set("autoplay", "true");
+    rt.renderSettings().effects = rt.settings().getBool("effects", true);
 
     std::string platform = rt.settings().getString("ads.platform", nativePlatform());
     if (!engine::parsePlatform(platform, rt.platform().kind) && startError_.empty())

@@ -6,6 +6,7 @@ std::vector<engine::SettingKey> gameSettingKeys() {
     using Kind = engine::SettingKey::Kind;
     std::vector<engine::SettingKey> keys = {
         {"autoplay", Kind::Flag, {}},
+        {"effects", Kind::Flag, {}},
         {"store.url", Kind::Text, {}},
         {"ads.platform", Kind::Choice, {"desktop", "android", "ios"}},
         {"ads.testMode", Kind::Flag, {}},

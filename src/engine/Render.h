@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Particles.h"
 
 namespace engine {
 
@@ -72,6 +73,10 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Vec4 background{0.55f, 0.7f, 0.85f, 1.0f};
+    // Presentation on top of where the camera is: degrees added to the field of view (a
+    // speed cue) and an offset of the eye in metres (a shake), both drawn, never moved.
+    float extraFieldOfView = 0.0f;
+    Vec3 shake{0.0f};
 };
 
 class Light : public ComponentOf<Light> {
@@ -81,12 +86,16 @@ public:
     float intensity = 1.0f;
 };
 
+// An emitter of the particle pool: while playing it emits `rate` particles per second of
+// its look; each play() also throws `burst` at once. `maxParticles` caps how many of its
+// particles live at a time (its rate and its bursts are held to it).
 class ParticleSystem : public ComponentOf<ParticleSystem> {
 public:
     static void describe(Describe<ParticleSystem>& d);
-    Vec4 color{1.0f, 0.6f, 0.2f, 1.0f};
+    ParticleLook look;
     int maxParticles = 1000;
     float rate = 40.0f;
+    int burst = 0;
     void play() {
         playing_ = true;
         ++plays_;
@@ -96,8 +105,14 @@ public:
     int plays() const { return plays_; }
 
 private:
+    friend class ParticlePool;
     bool playing_ = false;
     int plays_ = 0;
+    // the pool's bookkeeping: particles owed by the rate, bursts thrown, last place
+    float owed_ = 0.0f;
+    int playsSeen_ = 0;
+    Vec3 lastPosition_{0.0f};
+    bool placed_ = false;
 };
 
 // The motion-blur screen effect: on while enabled.
@@ -110,6 +125,7 @@ public:
 struct RenderSettings {
     int qualityLevel = 2;  // 0 low, 1 medium, 2 high
     bool shadows = true;
+    bool effects = true;  // particles, camera shake and the speed cue
     int width = 1280;
     int height = 720;
     bool fullScreen = false;

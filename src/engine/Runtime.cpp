@@ -95,6 +95,7 @@ void Runtime::buildScene(int index) {
         return true;
     });
     active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
+    particles_.clear();
     buildList_[static_cast<std::size_t>(index)].build(*active_);
     // every object of the scene exists before the first onCreate, so onCreate may look any up
     createPending();
@@ -535,6 +536,7 @@ void Runtime::runFrame(float unscaledDelta) {
     eachComponent([](Component& c) {
         if (c.started_) c.onAfterUpdate();
     });
+    particles_.update(*this, time_.delta);
     if (draw) draw(*this);
 }
 

@@ -108,6 +108,8 @@ public:
     Audio& audio() { return audio_; }
     Assets& assets() { return assets_; }
     RenderSettings& renderSettings() { return render_; }
+    // Dust, sparks and flames: stepped each frame before the draw, emptied by a scene load.
+    ParticlePool& particles() { return particles_; }
     Input& input() { return input_; }
     Settings& settings() { return settings_; }
     // The component types and class-level values the game registered.
@@ -234,6 +236,7 @@ private:
     Audio audio_;
     Assets assets_;
     RenderSettings render_;
+    ParticlePool particles_;
     Input input_;
     Settings settings_;
     Registry components_;
