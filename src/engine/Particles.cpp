@@ -148,7 +148,7 @@ void ParticlePool::collect(std::vector<ParticleInstance>& out) const {
         in.size = p.size + (p.endSize - p.size) * t;
         // a streak is as long as the way it covers in a thirtieth of a second
         in.axis = p.shape == ParticleInstance::Streak ? p.velocity * (1.0f / 30.0f) : p.axis;
-        in.shape = static_cast<float>(p.shape);
+        in.shape = p.shape;
         float a = std::clamp(c.a, 0.0f, 1.0f);
         in.rgba[0] = unit(c.r * a);
         in.rgba[1] = unit(c.g * a);

@@ -31,7 +31,7 @@ struct ParticleLook {
 // One particle as the renderer draws it: a soft sprite facing the camera, a streak along
 // `axis` facing it, or a mark lying flat on the ground along `axis`.
 struct ParticleInstance {
-    enum : std::uint8_t { Soft = 0, Streak = 1, Mark = 2 };
+    static constexpr float Soft = 0.0f, Streak = 1.0f, Mark = 2.0f;
     Vec3 position;
     float size;   // metres across
     Vec3 axis;    // streaks and marks: their length and direction
@@ -77,7 +77,7 @@ private:
         Vec3 position{0.0f}, velocity{0.0f}, axis{0.0f};
         Vec4 color{0.0f}, endColor{0.0f};
         float size = 0.0f, endSize = 0.0f, age = 0.0f, life = 0.0f, gravity = 0.0f, drag = 0.0f;
-        std::uint8_t shape = ParticleInstance::Soft;
+        float shape = ParticleInstance::Soft;
         bool additive = false;
         bool alive() const { return age < life; }
     };
