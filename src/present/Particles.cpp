@@ -1,25 +1,21 @@
 #include "present/Particles.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "present/Gl.h"
 #include "present/Renderer.h"
 
 namespace present {
 
 namespace {
 
-// The bodies below keep to what GLSL 3.30 core and GLSL ES 3.00 share; only this header
-// differs between the two.
-const char* const header = "#version 330 core\n";
-
-// Four corners from gl_VertexID, one quad per instance. A sprite is held to a share of the
+// Written in the GLSL that 3.30 core and ES 3.00 share. Four corners from gl_VertexID, one
+// quad per instance. A sprite is held to a share of the
 // screen's height, so dust right in front of the camera never fills the frame: pixels are
 // what a software rasteriser pays for.
-const char* const vertexBody = R"(
+const char* const vertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentre;
 layout(location = 1) in vec4 aAxis;
 layout(location = 2) in vec4 aColor;
@@ -53,7 +49,7 @@ void main() {
 })";
 
 // A soft round sprite, or a band soft across its width only.
-const char* const fragmentBody = R"(
+const char* const fragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vBand;
@@ -67,9 +63,7 @@ void main() {
 }  // namespace
 
 ParticleRenderer::ParticleRenderer() {
-    std::string vs = std::string(header) + vertexBody;
-    std::string fs = std::string(header) + "precision mediump float;\n" + fragmentBody;
-    program_ = buildProgram(vs.c_str(), fs.c_str(), error_);
+    program_ = buildProgram(vertex, fragment, error_);
     if (!program_) return;
     viewProjAt_ = glGetUniformLocation(program_, "uViewProj");
     rightAt_ = glGetUniformLocation(program_, "uRight");

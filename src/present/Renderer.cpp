@@ -10,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
 #include "present/Gl.h"
+#include "present/Particles.h"
 #include "present/UiPainter.h"
 
 // Mesa and the desktop bus keep driver state until the process ends; LeakSanitizer
@@ -64,26 +65,6 @@ void main() {
     outColor = vec4(mix(vColor, uFogColor, fog), uColor.a);
 })";
 
-const char* pointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform float uPointScale;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    gl_PointSize = clamp(uPointScale / max(gl_Position.w, 0.1), 1.0, 64.0);
-    vColor = aColor;
-})";
-
-const char* pointFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 outColor;
-void main() {
-    float r = length(gl_PointCoord - vec2(0.5)) * 2.0;
-    outColor = vec4(vColor.rgb, vColor.a * clamp(1.0 - r, 0.0, 1.0));
-})";
-
 // A triangle that covers the screen, from gl_VertexID alone.
 const char* blitVertex = R"(#version 330 core
 out vec2 vUv;
@@ -117,14 +98,6 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
 }
 
 GLint loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
-
-// Where a particle of a playing system is at `time`: each one rises and drifts back from
-// the emitter over a short life, from a fixed seed, so frames are reproducible.
-float seedOf(int i, int k) {
-    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(k) * 19349663u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>(h & 0xFFFF) / 65535.0f;
-}
 
 }  // namespace
 
@@ -162,17 +135,9 @@ Renderer::Renderer() {
     }
 #endif
     meshProgram_ = buildProgram(meshVertex, meshFragment, error_);
-    if (meshProgram_) pointProgram_ = buildProgram(pointVertex, pointFragment, error_);
-    if (pointProgram_) blitProgram_ = buildProgram(blitVertex, blitFragment, error_);
-    glGenVertexArrays(1, &pointVao_);
-    glGenBuffers(1, &pointVbo_);
-    glBindVertexArray(pointVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    if (meshProgram_) blitProgram_ = buildProgram(blitVertex, blitFragment, error_);
+    particles_ = std::make_unique<ParticleRenderer>();
+    if (error_.empty()) error_ = particles_->error();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(0);
@@ -201,11 +166,10 @@ Renderer::~Renderer() {
     }
     freeTarget(scene_);
     freeTarget(accum_);
-    glDeleteVertexArrays(1, &pointVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    glDeleteBuffers(1, &pointVbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    for (unsigned p : {meshProgram_, pointProgram_, blitProgram_})
+    particles_.reset();
+    for (unsigned p : {meshProgram_, blitProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -264,7 +228,7 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!meshProgram_ || !pointProgram_ || !blitProgram_) return;
+    if (!meshProgram_ || !blitProgram_ || !particles_->error().empty()) return;
 
     Viewport vp = letterbox(width, height);
     // GL counts rows from the bottom.
@@ -344,7 +308,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     if (!cam) return;
 
     const engine::SceneObject& co = cam->object();
-    eye_ = co.position();
+    eye_ = co.position() + cam->shake;
     // The game looks down +z with x to the right; GL's eye space looks down -z.
     engine::Mat4 view = glm::scale(engine::Mat4(1.0f), engine::Vec3(1.0f, 1.0f, -1.0f)) *
                         glm::mat4_cast(glm::conjugate(co.rotation())) *
@@ -353,7 +317,8 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     float farClip = std::max(cam->farClip, nearClip + 0.1f);
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     engine::Mat4 proj =
-        glm::perspective(glm::radians(std::clamp(cam->fieldOfView, 1.0f, 170.0f)), aspect, nearClip, farClip);
+        glm::perspective(glm::radians(std::clamp(cam->fieldOfView + cam->extraFieldOfView, 1.0f, 170.0f)),
+                         aspect, nearClip, farClip);
     focal_ = proj[1][1];
     viewProj = proj * view;
 
@@ -414,7 +379,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     for (std::size_t at : seeThrough) drawBatch(batches_[at]);
     const engine::RenderSettings& rs = runtime.renderSettings();
     if (rs.qualityLevel >= 2 && rs.shadows) drawShadows(runtime, viewProj);
-    if (rs.qualityLevel >= 1) drawParticles(runtime, viewProj, static_cast<float>(height));
+    particles_->draw(runtime.particles(), viewProj, view, focal_);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }
@@ -466,47 +431,6 @@ void Renderer::drawShadows(engine::Runtime& runtime, const engine::Mat4&) {
     drawBatch(blobs);
     glDepthMask(GL_TRUE);
     glUniform1f(loc(meshProgram_, "uUnlit"), 0.0f);
-}
-
-void Renderer::drawParticles(engine::Runtime& runtime, const engine::Mat4& viewProj, float viewportHeight) {
-    std::vector<float> points;
-    float t = static_cast<float>(runtime.time().time);
-    int perSystem = runtime.renderSettings().qualityLevel >= 2 ? 48 : 20;
-    int system = 0;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        auto* ps = o.get<engine::ParticleSystem>();
-        if (!ps || !ps->enabled() || !ps->isPlaying()) return true;
-        ++system;
-        engine::Vec3 origin = o.position(), back = -o.forward(), up = o.up(), right = o.right();
-        int n = std::min(perSystem, std::max(ps->maxParticles, 0));
-        for (int i = 0; i < n; ++i) {
-            const float life = 0.7f;
-            float age = std::fmod(t / life + seedOf(i, system), 1.0f);
-            float spread = 2.0f * seedOf(i, 7) - 1.0f;
-            engine::Vec3 p =
-                origin + age * (2.5f * back + (1.2f + seedOf(i, 3)) * up + 1.2f * spread * right);
-            points.insert(points.end(),
-                          {p.x, p.y, p.z, ps->color.r, ps->color.g, ps->color.b, ps->color.a * (1.0f - age)});
-        }
-        return true;
-    });
-    if (points.empty()) return;
-    glUseProgram(pointProgram_);
-    glUniformMatrix4fv(loc(pointProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1f(loc(pointProgram_, "uPointScale"), 0.5f * viewportHeight);
-#ifndef __EMSCRIPTEN__
-    glEnable(GL_PROGRAM_POINT_SIZE);  // always on in ES
-#endif
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glBindVertexArray(pointVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 7));
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
-    glUseProgram(meshProgram_);
 }
 
 void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amount) {

@@ -16,6 +16,7 @@ struct Mesh;
 namespace present {
 
 class UiPainter;
+class ParticleRenderer;
 
 // Draws the runtime's world and widgets with OpenGL 3.3. Needs a current context for its
 // whole life.
@@ -53,14 +54,13 @@ private:
     void drawBatch(const Batch& b);
     void drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj, bool& haveCamera);
     void drawShadows(engine::Runtime& runtime, const engine::Mat4& viewProj);
-    void drawParticles(engine::Runtime& runtime, const engine::Mat4& viewProj, float viewportHeight);
     void blurInto(unsigned target, int x, int y, int w, int h, float amount);
     void ensureTarget(Target& t, int w, int h, bool withDepth);
     void freeTarget(Target& t);
 
     std::string error_;
-    unsigned meshProgram_ = 0, pointProgram_ = 0, blitProgram_ = 0;
-    unsigned pointVao_ = 0, pointVbo_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+    unsigned meshProgram_ = 0, blitProgram_ = 0;
+    unsigned emptyVao_ = 0, instanceVbo_ = 0;
     std::vector<Batch> batches_;
     std::map<const engine::Mesh*, GpuMesh> meshes_;
     std::unique_ptr<engine::Mesh> disc_;
@@ -70,6 +70,7 @@ private:
     float focal_ = 1.0f;  // 1 / tan(half the vertical field of view)
     Font font_;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<ParticleRenderer> particles_;
 };
 
 // Compiles a vertex + fragment pair; 0 and a message on failure.

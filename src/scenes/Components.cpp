@@ -2,6 +2,7 @@
 
 #include "engine/Registry.h"
 #include "scenes/MenuViews.h"
+#include "scenes/PickupGlow.h"
 #include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/RaceSetup.h"
@@ -19,6 +20,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<LevelLock>();
     registry.add<TruckListShowroom>();
     registry.add<RaceSetup>();
+    registry.add<PickupGlow>();
 }
 
 }  // namespace scenes

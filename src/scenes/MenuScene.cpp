@@ -185,7 +185,9 @@ void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     ui::navigate(back, t, sc.main);
     back.cancel = true;
     auto& spawn = s.create("carspawan", &t);
+    // a menu screen has no place in the world to throw particles from
     menu.carspawan = &spawn.add<engine::ParticleSystem>();
+    menu.carspawan->rate = 0.0f;
 }
 
 // The track seen from above as a dotted line on a dark plate.

@@ -16,6 +16,7 @@
 #include "race/RoadPositionSystem.h"
 #include "race/RoadWall.h"
 #include "race/WrongWay.h"
+#include "scenes/PickupGlow.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/TruckModel.h"
@@ -25,9 +26,12 @@
 #include "state/Scenes.h"
 #include "state/Tags.h"
 #include "vehicle/AIDriver.h"
+#include "vehicle/CameraEffects.h"
 #include "vehicle/PhysicsWorld.h"
 #include "vehicle/RaceCamera.h"
 #include "vehicle/TouchPedal.h"
+#include "vehicle/TruckBody.h"
+#include "vehicle/TruckEffects.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/WaypointRoute.h"
 
@@ -154,6 +158,39 @@ void volume(engine::Scene& s, engine::SceneObject& parent, const std::string& na
     c.size = z.size;
 }
 
+// A taken pickup bursts into blue sparks, once per take.
+engine::ParticleSystem& pickupBurst(engine::SceneObject& o) {
+    auto& p = o.add<engine::ParticleSystem>();
+    p.rate = 0.0f;
+    p.burst = 48;
+    p.look = vehicle::TruckEffects::sparkLook();
+    p.look.color = {0.6f, 0.85f, 1.0f, 1.0f};
+    p.look.endColor = {0.2f, 0.4f, 1.0f, 0.0f};
+    p.look.velocity = {0.0f, 4.0f, 0.0f};
+    p.look.speedSpread = 7.0f;
+    p.look.gravity = 6.0f;
+    p.look.life = 0.8f;
+    return p;
+}
+
+// A pickup glows with a few soft lights rising from it; they go while it is taken, as the
+// pickup itself is hidden then.
+void glow(engine::SceneObject& o) {
+    auto& p = o.add<engine::ParticleSystem>();
+    p.rate = 7.0f;
+    p.look.color = {0.35f, 0.7f, 1.0f, 0.9f};
+    p.look.endColor = {0.2f, 0.5f, 1.0f, 0.0f};
+    p.look.size = 1.6f;
+    p.look.endSize = 0.6f;
+    p.look.life = 1.0f;
+    p.look.velocity = {0.0f, 0.8f, 0.0f};
+    p.look.speedSpread = 0.2f;
+    p.look.spawnRadius = 0.4f;
+    p.look.additive = true;
+    p.play();
+    o.add<PickupGlow>();
+}
+
 void buildVolumes(engine::Scene& s, const TrackData& t) {
     engine::Runtime& rt = s.runtime();
     auto& root = s.create("TrackVolumes");
@@ -185,8 +222,30 @@ void buildVolumes(engine::Scene& s, const TrackData& t) {
         auto& burst = s.create("pick", &o);
         auto& nos = o.add<race::NosPickup>();
         nos.soundpick = "nitro-pickup";
-        nos.pick = &burst.add<engine::ParticleSystem>();
+        nos.pick = &pickupBurst(burst);
+        glow(s.create("Glow", &o));
     }
+}
+
+// Where each truck's exhaust pipes end, in its model's ground frame (x right, y up from
+// where the tyres touch, z forward), and which way they blow: up the stacks, or back.
+void fitExhausts(vehicle::TruckEffects& fx, int truck) {
+    struct Pipes {
+        std::vector<Vec3> tips;
+        bool back;
+    };
+    static const Pipes pipes[] = {{{{-0.85f, 2.2f, 0.0f}}, false},
+                                  {{{1.15f, 3.1f, 1.1f}, {-1.15f, 3.1f, 1.1f}}, false},
+                                  {{{0.95f, 3.0f, -0.5f}}, false},
+                                  {{{0.6f, 0.45f, -2.7f}}, true},
+                                  {{{0.5f, 1.5f, -2.2f}}, false},
+                                  {{{-0.9f, 2.6f, -1.6f}}, false},
+                                  {{{0.9f, 2.8f, 0.0f}, {-0.9f, 2.8f, 0.0f}}, false}};
+    if (truck < 0 || truck >= static_cast<int>(std::size(pipes))) return;
+    const Pipes& p = pipes[truck];
+    fx.exhausts.clear();
+    for (Vec3 tip : p.tips) fx.exhausts.push_back(tip - Vec3(0.0f, vehicle::TruckShape::rideHeight, 0.0f));
+    fx.exhaustDir = p.back ? Vec3(0.0f, 0.15f, -1.0f) : Vec3(0.0f, 1.0f, 0.0f);
 }
 
 // A truck: its look, the driving component, progress, place badge, respawn, wrong way and
@@ -207,6 +266,7 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
         drive.boostPedal = &player->boost;
     }
     o.add<TruckWheels>();
+    fitExhausts(o.add<vehicle::TruckEffects>(), truck);
     o.add<race::CarHandler>();
     o.add<race::RespawnCheckPoints>();
     o.add<engine::SoundSource>();
@@ -233,6 +293,7 @@ RaceCameras buildCameras(engine::Scene& s, const TrackData& t, const std::vector
     auto& real = s.create("CameraReal");
     real.add<engine::Camera>().background = t.look.sky;
     auto& follow = real.add<vehicle::RaceCamera>();
+    real.add<vehicle::CameraEffects>();
     auto& end = s.create("CameraEnd");
     end.add<engine::Camera>().background = t.look.sky;
     end.local.position = grid[0].position + Vec3(0, 25, 0);
@@ -301,6 +362,11 @@ void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) 
     start.add<frontend::VehicleSelected>().vehicles = templates;
 
     s.create("RaceSetup").add<RaceSetup>().camera = &cameras.follow;
+    // the trucks' dust is the level's own sand
+    s.forEach([&](engine::SceneObject& o) {
+        if (auto* fx = o.get<vehicle::TruckEffects>()) fx->sandDust = t.look.ground;
+        return true;
+    });
     s.create("FullScreenOption").add<frontend::FullScreenOption>();
 }
 

@@ -1,8 +1,12 @@
 #include "scenes/RaceSetup.h"
 
+#include "engine/Render.h"
 #include "engine/Runtime.h"
+#include "engine/SceneObject.h"
+#include "race/NosBoost.h"
 #include "state/Tags.h"
 #include "vehicle/RaceCamera.h"
+#include "vehicle/TruckEffects.h"
 #include "vehicle/VehicleController.h"
 
 namespace scenes {
@@ -14,8 +18,20 @@ void RaceSetup::describe(engine::Describe<RaceSetup>& d) {
 }
 
 void RaceSetup::onStart() {
-    if (auto* cam = camera.get())
-        if (auto* player = runtime().findWithTag(state::tags::player)) cam->target = player;
+    engine::SceneObject* player = runtime().findWithTag(state::tags::player);
+    if (!player) return;
+    if (auto* cam = camera.get()) cam->target = player;
+    // The nitro button's flame leaves the player's exhaust, pointing out of the pipe.
+    auto* nos = runtime().findFirst<race::NosBoost>();
+    auto* fx = player->get<vehicle::TruckEffects>();
+    engine::ParticleSystem* flame = nos ? nos->Nosparticle.get() : nullptr;
+    if (!flame || !fx || fx->exhausts.empty()) return;
+    flame->object().setParent(player);
+    flame->object().local.position = fx->exhausts.front();
+    flame->object().local.rotation = engine::lookRotation(fx->exhaustDir, engine::Vec3(0, 0, 1));
+    flame->look = vehicle::TruckEffects::flameLook();
+    flame->rate = 110.0f;
+    fx->ownFlame = flame;
 }
 
 void RaceSetup::onUpdate() {

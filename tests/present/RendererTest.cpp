@@ -146,9 +146,11 @@ TEST_F(RenderTest, XIsToTheRightAndTheCameraTurnsTheView) {
     EXPECT_TRUE(isSky(at(640, 360)));
 }
 
-TEST_F(RenderTest, ParticlesShowWhilePlayingAboveTheLowestQuality) {
+TEST_F(RenderTest, ParticlesShowWhilePlayingAtEveryQualityAndNotWithEffectsOff) {
     auto& emitter = box->add<engine::ParticleSystem>();
-    emitter.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    emitter.look.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    emitter.look.endColor = {0.0f, 1.0f, 0.0f, 0.5f};
+    emitter.look.velocity = {0.0f, 3.0f, 0.0f};
     auto greenAbove = [&] {
         int n = 0;
         for (int y = 100; y < 250; ++y)
@@ -159,14 +161,17 @@ TEST_F(RenderTest, ParticlesShowWhilePlayingAboveTheLowestQuality) {
     struct Case {
         bool playing;
         int quality;
+        bool effects;
         bool shown;
     };
-    for (const Case& c :
-         {Case{false, 2, false}, Case{true, 2, true}, Case{true, 1, true}, Case{true, 0, false}}) {
-        SCOPED_TRACE("quality " + std::to_string(c.quality) + (c.playing ? " playing" : " stopped"));
+    for (const Case& c : {Case{false, 2, true, false}, Case{true, 2, true, true}, Case{true, 0, true, true},
+                          Case{true, 2, false, false}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality) + (c.playing ? " playing" : " stopped") +
+                     (c.effects ? "" : " effects off"));
         c.playing ? emitter.play() : emitter.stop();
         runtime.renderSettings().qualityLevel = c.quality;
-        frames(10);
+        runtime.renderSettings().effects = c.effects;
+        frames(c.playing ? 60 : 120);
         render();
         if (IsSkipped()) return;
         EXPECT_EQ(greenAbove() > 20, c.shown) << greenAbove();
