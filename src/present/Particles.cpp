@@ -12,9 +12,8 @@ namespace present {
 namespace {
 
 // Written in the GLSL that 3.30 core and ES 3.00 share. Four corners from gl_VertexID, one
-// quad per instance. A sprite is held to a share of the
-// screen's height, so dust right in front of the camera never fills the frame: pixels are
-// what a software rasteriser pays for.
+// quad per instance. A sprite is held to a share of the screen's height, so dust right in
+// front of the camera never fills the frame: pixels are what a software rasteriser pays for.
 const char* const vertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentre;
 layout(location = 1) in vec4 aAxis;

@@ -137,7 +137,11 @@ void TruckEffects::wheels(VehicleController& truck, engine::ParticlePool& pool, 
                      : rear                             ? 0.3f * speed
                                                         : 0.0f;
         engine::ParticleLook look = dustLook(sand ? sandDust : roadDust, speed);
-        if (!sand) look.color.a *= 0.6f;
+        if (!sand) {
+            // the road gives a thin haze, not a cloud
+            look.color.a = 0.2f;
+            look.endSize *= 0.6f;
+        }
         pool.emit(look, at + engine::Vec3(0.0f, 0.2f, 0.0f), object().rotation(), truck.velocity(),
                   owed(dustOwed_[w], rate, dt));
 

@@ -19,7 +19,7 @@ public:
     static void describe(engine::Describe<TruckEffects>& d);
 
     engine::Vec4 sandDust{0.78f, 0.64f, 0.45f, 1.0f};  // the level's ground
-    engine::Vec4 roadDust{0.6f, 0.58f, 0.55f, 1.0f};
+    engine::Vec4 roadDust{0.55f, 0.52f, 0.48f, 1.0f};
     // Exhaust pipe tips in the truck's axes; the flame and the smoke leave along `exhaustDir`.
     std::vector<engine::Vec3> exhausts{{0.6f, 0.0f, -2.6f}};
     engine::Vec3 exhaustDir{0.0f, 1.0f, 0.0f};

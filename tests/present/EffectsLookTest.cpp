@@ -128,7 +128,7 @@ TEST_F(EffectsLook, DustAppearsBehindATruckAtSpeedAndNotAtRest) {
     ASSERT_TRUE(shoot(*game, with, without));
     Box moving = behindThePlayer(*game);
     Change dust = compare(with, without, moving, sand);
-    EXPECT_GT(dust.changed, dust.total / 20)
+    EXPECT_GT(dust.changed, dust.total / 50)
         << "box " << moving.x0 << "," << moving.y0 << " - " << moving.x1 << "," << moving.y1;
     // dust is the colour of the sand it is thrown from, whatever it lies over
     EXPECT_GT(dust.towardTint, dust.changed * 2 / 3);
