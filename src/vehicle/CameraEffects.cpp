@@ -38,8 +38,8 @@ void CameraEffects::onAfterUpdate() {
 
     if (effects) {
         // a new target's earlier hits are not news
-        if (target != targetSeen_) hitsSeen_ = effects->hits();
-        targetSeen_ = target;
+        if (target->handle() != targetSeen_) hitsSeen_ = effects->hits();
+        targetSeen_ = target->handle();
         if (effects->hits() != hitsSeen_) {
             hitsSeen_ = effects->hits();
             trauma_ = std::min(1.0f, trauma_ + effects->lastHit() / 12.0f);

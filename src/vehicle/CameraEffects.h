@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace vehicle {
 
@@ -23,7 +24,7 @@ private:
     float widening_ = 0.0f;
     float trauma_ = 0.0f;  // 0..1, falls back to 0 within a second
     int hitsSeen_ = -1;
-    const void* targetSeen_ = nullptr;
+    engine::Handle targetSeen_;
 };
 
 }  // namespace vehicle
