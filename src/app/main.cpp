@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 
 #include "app/App.h"
 #include "app/AssetsDir.h"
@@ -60,14 +61,32 @@ int main(int argc, char** argv) {
         return 2;
     }
     int status = 0;
-    if (!opt.script.empty()) {
 #ifdef DUSTLINE_HAS_WINDOW
-        app::ScriptRunner runner(game, present::saveScreenshot);
-#else
-        app::ScriptRunner runner(game, nullptr);
+    present::WindowOptions window;
+    window.screenshotDir = game.dataDir();  // F12
+    window.beforeFrame = [](engine::Runtime&) { return app::App::stopSignal() == 0; };
+    window.maxFrames = opt.frames;
+#endif
+    if (!opt.script.empty()) {
+        app::ScriptRunner::Screenshot screenshot;
+#ifdef DUSTLINE_HAS_WINDOW
+        screenshot = present::saveScreenshot;
+#endif
+        app::ScriptRunner runner(game, screenshot);
+#ifdef DUSTLINE_HAS_WINDOW
+        // Without --headless the script drives the window a player sees: its frames, input,
+        // mixer and sound device. Closing the window ends the game, and so the script.
+        std::unique_ptr<present::GameWindow> shown;
+        if (!opt.headless) {
+            shown = std::make_unique<present::GameWindow>(game.runtime(), window);
+            if (!shown->open()) status = 1;
+            runner.setStep([&](long n) {
+                if (!shown->run(n)) game.runtime().platform().quit();
+            });
+        }
 #endif
         std::string error;
-        if (!runner.runFile(opt.script, error)) {
+        if (status == 0 && !runner.runFile(opt.script, error)) {
             std::cerr << error << "\n";
             status = 2;
         }
@@ -75,10 +94,6 @@ int main(int argc, char** argv) {
         game.runHeadless(opt.frames);
     } else {
 #ifdef DUSTLINE_HAS_WINDOW
-        present::WindowOptions window;
-        window.screenshotDir = game.dataDir();  // F12
-        window.beforeFrame = [](engine::Runtime&) { return app::App::stopSignal() == 0; };
-        window.maxFrames = opt.frames;
         status = present::runWindow(game.runtime(), window);
 #else
         std::cerr << "This build has no window; run with --headless\n";

@@ -18,7 +18,7 @@ namespace engine {
 // "PadBack", "PadLB", "PadRB".
 struct InputEvent {
     // Click, Press and Release act on `target`'s button directly (scripts, tests).
-    enum class Kind { PointerDown, PointerUp, KeyDown, KeyUp, Text, Click, Press, Release };
+    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Click, Press, Release };
     Kind kind;
     Vec2 point{0.0f};  // canvas coordinates
     std::string key;   // key name or typed text
@@ -37,17 +37,24 @@ public:
     void pointerUp(Vec2 canvasPoint, int pointer = 0) {
         queue({InputEvent::Kind::PointerUp, canvasPoint, {}, {}, pointer});
     }
+    // The mouse moved: buttons under it show hovered. Fingers do not hover.
+    void pointerMove(Vec2 canvasPoint) { queue({InputEvent::Kind::PointerMove, canvasPoint, {}, {}, 0}); }
     void typeText(const std::string& text) { queue({InputEvent::Kind::Text, {}, text}); }
 
     bool held(const std::string& key) const { return held_.count(key) != 0; }
     bool wentDown(const std::string& key) const { return down_.count(key) != 0; }
     bool wentUp(const std::string& key) const { return up_.count(key) != 0; }
     const std::set<std::string>& keysWentDown() const { return down_; }
+    // Where the mouse last was, when it has moved over the window at all.
+    bool hovering() const { return hovering_; }
+    Vec2 hoverPoint() const { return hover_; }
 
 private:
     friend class Runtime;
     std::vector<InputEvent> pending_;
     std::set<std::string> held_, down_, up_;
+    Vec2 hover_{0.0f};
+    bool hovering_ = false;
 };
 
 }  // namespace engine

@@ -339,18 +339,25 @@ void Runtime::applyInput() {
     for (const InputEvent& e : events) {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown: {
+                // The button is found before the edit ends: ending it may open another screen,
+                // and a press belongs to what was under the pointer when it began.
+                Ref<Button> hit = hitTest(*this, e.point);
                 TextInput* field = hitTestInput(*this, e.point);
                 if (field)
                     focus(field);
                 else if (TextInput* f = focusedInput())
                     f->endEdit(), focus(nullptr);
-                if (Button* b = hitTest(*this, e.point)) {
+                if (Button* b = hit.get()) {
                     b->press();
                     // a press a locked button ignored never turns into a click
                     if (b->pressed()) pointerButtons_[e.pointer] = b;
                 }
                 break;
             }
+            case InputEvent::Kind::PointerMove:
+                input_.hover_ = e.point;
+                input_.hovering_ = true;
+                break;
             case InputEvent::Kind::PointerUp: {
                 auto held = pointerButtons_.find(e.pointer);
                 if (held == pointerButtons_.end()) break;

@@ -40,6 +40,19 @@ struct Line {
     float width;
 };
 
+// The look of a button's face: brighter under the mouse, darker while held, greyed and
+// faded while it cannot be used, so a player sees what a tap would do before making it.
+engine::Vec4 buttonLook(const engine::Button& b, engine::Vec4 c, bool hovered) {
+    engine::Vec3 rgb(c);
+    if (!b.interactable) {
+        float grey = 0.3f * rgb.r + 0.6f * rgb.g + 0.1f * rgb.b;
+        return engine::Vec4(glm::mix(rgb, engine::Vec3(grey), 0.7f) * 0.7f, c.a * 0.6f);
+    }
+    if (b.pressed()) return engine::Vec4(rgb * 0.6f, c.a);
+    if (hovered) return engine::Vec4(glm::min(rgb * 1.2f + 0.06f, engine::Vec3(1.0f)), c.a);
+    return c;
+}
+
 }  // namespace
 
 UiPainter::UiPainter(Font& font) : font_(font) {
@@ -225,6 +238,8 @@ void UiPainter::focusFrame(const engine::Rect& box) {
 void UiPainter::paintWidgets(engine::Runtime& runtime) {
     float now = static_cast<float>(runtime.time().unscaledTime);
     const engine::Button* focused = runtime.buttonFocus().focused(runtime);
+    const engine::Input& input = runtime.input();
+    const engine::Button* hovered = input.hovering() ? engine::hitTest(runtime, input.hoverPoint()) : nullptr;
     runtime.forEachActive([&](engine::SceneObject& o) {
         auto* ui = o.get<engine::UiRect>();
         if (!ui) return true;
@@ -232,9 +247,7 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
         auto* image = o.get<engine::Image>();
         if (image && image->enabled()) {
             engine::Vec4 c = image->color;
-            // A held or switched-off button shows darker.
-            if (auto* b = o.get<engine::Button>(); b && b->enabled() && (b->pressed() || !b->interactable))
-                c = engine::Vec4(engine::Vec3(c) * 0.6f, c.a);
+            if (auto* b = o.get<engine::Button>(); b && b->enabled()) c = buttonLook(*b, c, b == hovered);
             engine::Rect filled = box;
             filled.max.x = box.min.x + box.size().x * std::clamp(image->fillAmount, 0.0f, 1.0f);
             rect(filled, c);

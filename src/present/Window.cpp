@@ -92,6 +92,14 @@ public:
                         pointer(e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
                                 static_cast<float>(e.button.y), 0);
                     break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                        int w = 0, h = 0;
+                        SDL_GetWindowSize(window_, &w, &h);
+                        runtime_.input().pointerMove(windowToCanvas(
+                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, w, h));
+                    }
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP: {
                     int w = 0, h = 0;
@@ -227,15 +235,26 @@ private:
 
 }  // namespace
 
-int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
+struct GameWindow::Parts {
+    Parts(engine::Runtime& runtime, const WindowOptions& options, GlWindow& gl)
+        : audio(mixer), loop(runtime, options, gl.window) {}
+    std::unique_ptr<Renderer> renderer;
+    Mixer mixer;
+    AudioDevice audio;
+    WindowLoop loop;
+    std::function<void(engine::Runtime&)> previousDraw;
+};
+
+GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
+    : runtime_(runtime), options_(options), gl_(std::make_unique<GlWindow>()) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     engine::RenderSettings& rs = runtime.renderSettings();
-    GlWindow gl;
     std::string error;
     if (!createGlWindow(options.title.c_str(), std::clamp(rs.width, 320, 16384),
-                        std::clamp(rs.height, 180, 16384), false, gl, error)) {
+                        std::clamp(rs.height, 180, 16384), false, *gl_, error)) {
         engine::log::error("Cannot open the window: " + error);
-        return 1;
+        gl_.reset();
+        return;
     }
     // With no display SDL falls back to a window nobody sees, which would run until killed.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -245,61 +264,82 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
         engine::log::error(
             "Cannot open the window: no display (run with --headless, or set SDL_VIDEODRIVER=offscreen to "
             "draw without one)");
-        destroyGlWindow(gl);
-        return 1;
+        destroyGlWindow(*gl_);
+        gl_.reset();
+        return;
     }
     if (rs.placed) SDL_SetWindowPosition(gl.window, rs.x, rs.y);
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->error().empty()) {
         engine::log::error("Cannot draw in the window: " + renderer->error());
         renderer.reset();
-        destroyGlWindow(gl);
-        return 1;
+        destroyGlWindow(*gl_);
+        gl_.reset();
+        return;
     }
-    setWindowRenderer(renderer.get());
-    Mixer mixer;
-    AudioDevice audio(mixer);
+    parts_ = std::make_unique<Parts>(runtime, options_, *gl_);
+    parts_->renderer = std::move(renderer);
+    setWindowRenderer(parts_->renderer.get());
     SDL_StartTextInput();
-
-    WindowLoop loop(runtime, options, gl.window);
-    loop.start();
-    loop.applyVsync();
-    auto previousDraw = runtime.draw;
-    runtime.draw = [&](engine::Runtime& rt) {
-        if (previousDraw) previousDraw(rt);
+    parts_->loop.start();
+    parts_->loop.applyVsync();
+    parts_->previousDraw = runtime.draw;
+    runtime.draw = [this](engine::Runtime& rt) {
+        if (parts_->previousDraw) parts_->previousDraw(rt);
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(gl.window, &w, &h);
-        renderer->render(rt, 0, w, h);
+        SDL_GL_GetDrawableSize(gl_->window, &w, &h);
+        parts_->renderer->render(rt, 0, w, h);
     };
+    last_ = Clock::now() - period();
+    deadline_ = Clock::now();
+}
 
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(1, options.framesPerSecond)));
-    auto last = Clock::now() - period;
-    auto deadline = Clock::now();
-    long frames = 0;
-    while ((options.maxFrames < 0 || frames < options.maxFrames) && loop.pollEvents()) {
-        if (options.beforeFrame && !options.beforeFrame(runtime)) break;
-        auto now = Clock::now();
-        runtime.frame(std::chrono::duration<float>(now - last).count());
-        last = now;
-        feedMixer(runtime, mixer);
-        SDL_GL_SwapWindow(gl.window);
-        loop.applyMode();
-        loop.applyVsync();
-        if (runtime.platform().quitRequested()) break;
-        ++frames;
-        deadline += period;
-        now = Clock::now();
-        if (deadline < now - period) deadline = now;  // fell behind: do not race to catch up
-        std::this_thread::sleep_until(deadline);
-    }
-
-    runtime.draw = previousDraw;
+GameWindow::~GameWindow() {
+    if (!parts_) return;
+    runtime_.draw = parts_->previousDraw;
     SDL_StopTextInput();
     setWindowRenderer(nullptr);
-    renderer.reset();
-    destroyGlWindow(gl);
+    parts_.reset();
+    destroyGlWindow(*gl_);
+}
+
+GameWindow::Clock::duration GameWindow::period() const {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, options_.framesPerSecond)));
+}
+
+Mixer* GameWindow::mixer() { return parts_ ? &parts_->mixer : nullptr; }
+
+bool GameWindow::run(long frames) {
+    if (!parts_ || closed_) return false;
+    for (long i = 0; frames < 0 || i < frames; ++i) {
+        if (!parts_->loop.pollEvents() || (options_.beforeFrame && !options_.beforeFrame(runtime_))) {
+            closed_ = true;
+            return false;
+        }
+        auto now = Clock::now();
+        runtime_.frame(std::chrono::duration<float>(now - last_).count());
+        last_ = now;
+        feedMixer(runtime_, parts_->mixer);
+        SDL_GL_SwapWindow(gl_->window);
+        parts_->loop.applyMode();
+        parts_->loop.applyVsync();
+        if (runtime_.platform().quitRequested()) {
+            closed_ = true;
+            return false;
+        }
+        deadline_ += period();
+        now = Clock::now();
+        if (deadline_ < now - period()) deadline_ = now;  // fell behind: do not race to catch up
+        std::this_thread::sleep_until(deadline_);
+    }
+    return true;
+}
+
+int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
+    GameWindow window(runtime, options);
+    if (!window.open()) return 1;
+    window.run(options.maxFrames);
     return 0;
 }
 

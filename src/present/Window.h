@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -19,6 +21,37 @@ struct WindowOptions {
     int framesPerSecond = 60;
     // Runs before each frame (a script feeding input); returning false ends the loop.
     std::function<bool(engine::Runtime&)> beforeFrame;
+};
+
+struct GlWindow;
+class Mixer;
+
+// The game's window with its renderer, mixer and sound device, run a number of frames at a
+// time: a script drives the same loop as a player, between its commands.
+class GameWindow {
+public:
+    // Logs why when it cannot open; open() then says false and run() does nothing.
+    GameWindow(engine::Runtime& runtime, const WindowOptions& options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    bool open() const { return parts_ != nullptr; }
+    // Runs `frames` frames (-1: until it ends) at the window's pace; false once the window
+    // was closed or the game quit, at once on every later call.
+    bool run(long frames);
+    Mixer* mixer();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::duration period() const;
+    struct Parts;
+    engine::Runtime& runtime_;
+    const WindowOptions& options_;
+    std::unique_ptr<GlWindow> gl_;
+    std::unique_ptr<Parts> parts_;
+    Clock::time_point last_, deadline_;
+    bool closed_ = false;
 };
 
 // Opens the 1280 x 720 window and runs the game in it until the window is closed or the

@@ -231,6 +231,34 @@ TEST_F(Ui, TextInputTakesTypingBackspaceAndReturn) {
     EXPECT_EQ(field.text, "");
 }
 
+// The name panel's case: pressing Start ends the edit, which hides the panel and shows a
+// menu whose button lies under the pointer. That button saw no press, so the release
+// must not click it.
+TEST_F(Ui, AScreenShownByAPressIsNotClickedByItsRelease) {
+    using engine::Vec2;
+    auto& panel = widget("NamePanel", nullptr, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+    auto& fieldRect = widget("NameField", &panel.object(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(300, 50),
+                             Vec2(0, -100));
+    auto& field = fieldRect.object().add<engine::TextInput>();
+    button("Start", &panel.object(), Vec2(640, 460));
+    auto& garage = button("Garage", nullptr, Vec2(640, 460));
+    garage.object().setActive(false);
+    field.onEndEdit.add([&] {
+        panel.object().setActive(false);
+        garage.object().setActive(true);
+    });
+    tap(Vec2(640, 260));
+    ASSERT_TRUE(field.focused);
+    tap(Vec2(640, 460));
+    EXPECT_FALSE(panel.object().activeSelf());
+    EXPECT_TRUE(garage.object().activeSelf());
+    for (const std::string& line : journal) EXPECT_EQ(line.rfind("Garage", 0), std::string::npos) << line;
+    // the next tap is the player's own, and clicks it
+    journal.clear();
+    tap(Vec2(640, 460));
+    EXPECT_EQ((Journal{"Garage.press", "Garage.release", "Garage.click"}), journal);
+}
+
 TEST_F(Ui, KeysAreHeldUntilReleasedAndWentDownForOneFrame) {
     runtime.input().keyDown("Space");
     runtime.frame(testing_support::kFrame);
