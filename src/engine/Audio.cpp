@@ -4,10 +4,16 @@
 
 namespace engine {
 
-void Audio::play(const SoundClip& clip, float vol) {
+void Audio::play(const SoundClip& clip, float vol, Bus bus) {
     if (clip.empty()) return;
     ++counts_[clip];
-    if (requests_.size() < 64) requests_.push_back({clip, vol});
+    if (requests_.size() < 64) requests_.push_back({clip, vol, bus, false, Vec3(0.0f)});
+}
+
+void Audio::playAt(const SoundClip& clip, float vol, Vec3 position) {
+    if (clip.empty()) return;
+    ++counts_[clip];
+    if (requests_.size() < 64) requests_.push_back({clip, vol, Bus::Effects, true, position});
 }
 
 int Audio::playCount(const SoundClip& clip) const {
@@ -23,6 +29,11 @@ std::vector<PlayRequest> Audio::takeRequests() {
 
 void SoundSource::describe(Describe<SoundSource>& d) { d.name("SoundSource"); }
 
-void SoundSource::playOneShot(const SoundClip& c) { runtime().audio().play(c, volume); }
+void SoundSource::playOneShot(const SoundClip& c) { runtime().audio().play(c, volume, bus); }
+
+const ComponentType& EngineSound::componentType() {
+    static const ComponentType t = makeType<EngineSound>("EngineSound");
+    return t;
+}
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
+#include "engine/Math.h"
+
 namespace engine {
 class Runtime;
 }
@@ -20,23 +23,46 @@ constexpr int sampleRate = 44100;
 // every run.
 std::vector<float> synthesize(const std::string& clip);
 
-// Mixes one-shots and loops into interleaved stereo. The audio thread calls `mix`; the
-// frame loop calls the rest.
+// One engine as the frame loop hands it over: its sound and where it is heard from.
+struct EngineVoice {
+    std::uint64_t key = 0;  // the engine it belongs to, so its voice carries on
+    float rpm = 0.0f, load = 0.0f, skid = 0.0f, boost = 0.0f;
+    float idleHz = 30.0f, roughness = 0.3f;
+    float gain = 1.0f;   // after distance
+    float pan = 0.0f;    // -1 left .. 1 right
+    float pitch = 1.0f;  // the Doppler shift
+};
+
+// Mixes one-shots, loops and engines into interleaved stereo over three buses. The audio
+// thread calls `mix`; the frame loop calls the rest.
 class Mixer {
 public:
     struct Loop {
         std::uint64_t key;  // the sound source playing it
         std::string clip;
         float volume;
+        engine::Bus bus;
     };
     static constexpr std::size_t maxVoices = 32;
+    static constexpr std::size_t maxEngines = 8;
 
-    void play(const std::string& clip, float volume);
+    void play(const std::string& clip, float volume, engine::Bus bus = engine::Bus::Effects, float pan = 0.0f);
     // The loops that sound from now on: new ones start, missing ones stop, kept ones go on.
     void setLoops(const std::vector<Loop>& loops);
-    void setVolume(float globalVolume);
+    // The engines that sound from now on, the same way; a kept one glides to its new figures.
+    void setEngines(const std::vector<EngineVoice>& engines);
+    // The race's volume, on the effects bus only.
+    void setVolume(float raceVolume);
+    void setBusVolumes(float effects, float ui, float music);
     void mix(float* stereo, int frames);
     std::size_t voiceCount();
+
+    // Where the listener was at the last feed, to tell its speed (frame loop only).
+    struct Ear {
+        bool known = false;
+        engine::Vec3 position{0.0f};
+        double time = 0.0;
+    } ear;
 
 private:
     using Samples = std::shared_ptr<const std::vector<float>>;
@@ -46,13 +72,27 @@ private:
         float volume = 1.0f;
         bool loop = false;
         std::uint64_t key = 0;
+        engine::Bus bus = engine::Bus::Effects;
+        float pan = 0.0f;
+    };
+    // An engine's running synthesis: the figures it glides from and its oscillators.
+    struct Engine {
+        EngineVoice now, target;
+        std::uint32_t phase = 0;  // of the firing cycle, a full turn per 2^32
+        std::uint32_t noise = 1;
+        float rumble = 0.0f, hiss = 0.0f, hissLow = 0.0f, roar = 0.0f;
+        bool fresh = true;
     };
     Samples clip(const std::string& id);
+    void mixEngine(Engine& e, float* stereo, int frames, float gain);
+    float busGain(engine::Bus bus) const;
 
     std::map<std::string, Samples> cache_;  // frame loop only
     std::mutex mutex_;                      // guards what the audio thread reads
     std::vector<Voice> voices_;
+    std::vector<Engine> engines_;
     float volume_ = 1.0f;
+    float buses_[3] = {1.0f, 1.0f, 1.0f};
 };
 
 // Hands the frame's sound requests, loops and volume (the game's, the player's, silence

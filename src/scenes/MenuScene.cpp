@@ -303,7 +303,7 @@ void buildLightAndCamera(engine::Scene& s) {
 
 VehiclesSelection& buildGarage(engine::Scene& s) {
     auto& garageObject = s.create("Garage");
-    garageObject.add<engine::SoundSource>();
+    garageObject.add<engine::SoundSource>().bus = engine::Bus::Ui;
     auto& garage = garageObject.add<VehiclesSelection>();
     buildShowroom(s, garage);
     return garage;
@@ -311,7 +311,11 @@ VehiclesSelection& buildGarage(engine::Scene& s) {
 
 Menu& buildMenu(engine::Scene& s) {
     auto& menuObject = s.create("Menu");
-    menuObject.add<engine::SoundSource>();
+    menuObject.add<engine::SoundSource>().bus = engine::Bus::Ui;
+    auto& theme = s.create("MenuMusic").add<engine::SoundSource>();
+    theme.clip = "music.menu";
+    theme.loop = true;
+    theme.bus = engine::Bus::Music;
     auto& menu = menuObject.add<Menu>();
     menu.btnsound = "click";
     menu.unlockbtnsound = "purchase";

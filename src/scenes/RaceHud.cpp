@@ -44,7 +44,7 @@ engine::SceneObject& hint(engine::Scene& s, engine::SceneObject& parent, const s
 
 RaceLogic buildRaceLogic(engine::Scene& s, const RaceHudOptions& options) {
     auto& gameObject = s.create("GamePlay");
-    gameObject.add<engine::SoundSource>();
+    gameObject.add<engine::SoundSource>().bus = engine::Bus::Ui;  // its button clicks
     auto& game = gameObject.add<race::GamePlay>();
     game.buttonsound = "click";
     game.rewardCoins = options.rewardCoins;

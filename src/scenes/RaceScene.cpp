@@ -19,7 +19,9 @@
 #include "scenes/PickupGlow.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceSetup.h"
+#include "scenes/RaceSoundCues.h"
 #include "scenes/TruckModel.h"
+#include "scenes/TruckSound.h"
 #include "scenes/TruckWheels.h"
 #include "scenes/UiKit.h"
 #include "state/CrossScene.h"
@@ -270,6 +272,8 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
     o.add<race::CarHandler>();
     o.add<race::RespawnCheckPoints>();
     o.add<engine::SoundSource>();
+    o.add<engine::EngineSound>();
+    o.add<TruckSound>();
     if (player) {
         o.add<race::WrongWay>().crowdsound = "crowd";
         o.add<race::ChaseSounds>().ChaseSoundsEffect = {"chase1", "chase2", "chase3"};
@@ -368,6 +372,14 @@ void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) 
         return true;
     });
     s.create("FullScreenOption").add<frontend::FullScreenOption>();
+
+    // each level has its own track; the tutorial plays the first
+    auto& soundtrack = s.create("RaceMusic");
+    auto& music = soundtrack.add<engine::SoundSource>();
+    music.clip = "music.race" + std::to_string(tutorial ? 0 : buildIndex - state::scenes::firstLevel);
+    music.loop = true;
+    music.bus = engine::Bus::Music;
+    soundtrack.add<RaceSoundCues>().music = &music;
 }
 
 }  // namespace scenes

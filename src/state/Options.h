@@ -14,6 +14,7 @@ namespace state::options {
 inline constexpr const char* MasterVolume = "MasterVolume";    // percent, absent: 100
 inline constexpr const char* MusicVolume = "MusicVolume";      // percent, absent: 100
 inline constexpr const char* EffectsVolume = "EffectsVolume";  // percent, absent: 100
+inline constexpr const char* UiVolume = "UiVolume";            // percent, absent: 100
 inline constexpr const char* InvertSteering = "InvertSteering";
 inline constexpr const char* Vsync = "Vsync";  // absent: on
 inline constexpr const char* WindowFullScreen = "WindowFullScreen";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Render.h"
 #include "engine/SceneObject.h"
 #include "present/Mixer.h"
 #include "support/TestRuntime.h"
@@ -58,13 +59,97 @@ TEST(Mixer, GlobalVolumeScalesAndZeroMutes) {
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float x) { return x == 0.0f; }));
 }
 
+float rms(const std::vector<float>& s, std::size_t channel = 2) {
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (channel == 2 || i % 2 == channel) sum += s[i] * s[i], ++n;
+    return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
+}
+
+// The strongest frequency of the left channel between lo and hi Hz, in 1 Hz steps.
+float dominantHz(const std::vector<float>& stereo, float lo, float hi) {
+    float best = lo, strongest = -1.0f;
+    for (float hz = lo; hz <= hi; hz += 1.0f) {
+        double c = 2.0 * std::cos(2.0 * M_PI * hz / present::sampleRate), s1 = 0.0, s2 = 0.0;
+        for (std::size_t i = 0; i < stereo.size(); i += 2) {
+            double s0 = stereo[i] + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        float power = static_cast<float>(s1 * s1 + s2 * s2 - c * s1 * s2);
+        if (power > strongest) strongest = power, best = hz;
+    }
+    return best;
+}
+
+TEST(Mixer, TheRacesMuteSilencesTheEffectsBusAndLeavesMusicAndButtons) {
+    struct Case {
+        engine::Bus bus;
+        float raceVolume, busVolume;
+        float share;  // of the level at full volume
+    };
+    const Case cases[] = {
+        {engine::Bus::Effects, 0.0f, 1.0f, 0.0f}, {engine::Bus::Ui, 0.0f, 1.0f, 1.0f},
+        {engine::Bus::Music, 0.0f, 1.0f, 1.0f},   {engine::Bus::Effects, 1.0f, 0.5f, 0.5f},
+        {engine::Bus::Ui, 1.0f, 0.0f, 0.0f},      {engine::Bus::Music, 0.5f, 0.25f, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.bus));
+        present::Mixer full, m;
+        full.play("click", 1.0f, c.bus);
+        m.play("click", 1.0f, c.bus);
+        m.setVolume(c.raceVolume);
+        float volumes[3] = {1.0f, 1.0f, 1.0f};
+        volumes[static_cast<int>(c.bus)] = c.busVolume;
+        m.setBusVolumes(volumes[0], volumes[1], volumes[2]);
+        EXPECT_NEAR(peak(mixFrames(m, 512)), c.share * peak(mixFrames(full, 512)), 1e-4f);
+    }
+}
+
+TEST(Mixer, AnEngineSoundsLouderAndHigherAsItRevs) {
+    auto listen = [](float rpm, float load) {
+        present::Mixer m;
+        present::EngineVoice v;
+        v.key = 1;
+        v.rpm = rpm;
+        v.load = load;
+        m.setEngines({v});
+        mixFrames(m, 4096);  // settled
+        return mixFrames(m, present::sampleRate / 2);
+    };
+    std::vector<float> idle = listen(0.0f, 0.0f), revving = listen(0.9f, 1.0f);
+    EXPECT_GT(rms(idle), 0.01f) << "it idles";
+    EXPECT_GT(rms(revving), 1.5f * rms(idle));
+    float idleHz = dominantHz(idle, 15.0f, 400.0f), revHz = dominantHz(revving, 15.0f, 400.0f);
+    EXPECT_GT(revHz, 3.0f * idleHz) << idleHz;
+    EXPECT_EQ(idle, listen(0.0f, 0.0f)) << "the same every time";
+}
+
+// Sample by sample the end of a piece leads into its start as any two neighbours do.
+TEST(Mixer, MusicLoopsWithoutASeam) {
+    for (const char* id : {"music.menu", "music.race0", "music.race3"}) {
+        SCOPED_TRACE(id);
+        std::vector<float> s = present::synthesize(id);
+        ASSERT_GT(s.size(), static_cast<std::size_t>(10 * present::sampleRate));
+        float biggestStep = 0.0f;
+        for (std::size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
+        // no gap of silence at either end
+        std::vector<float> head(s.begin(), s.begin() + 4410), tail(s.end() - 4410, s.end());
+        EXPECT_GT(rms(head), 0.01f);
+        EXPECT_GT(rms(tail), 0.01f);
+    }
+    EXPECT_NE(present::synthesize("music.menu"), present::synthesize("music.race0"));
+}
+
 TEST(Mixer, KeepsLoopsGoingUntilTheirSourceStops) {
     present::Mixer m;
-    m.setLoops({{1, "engine", 1.0f}});
+    m.setLoops({{1, "engine", 1.0f, engine::Bus::Effects}});
     std::size_t length = present::synthesize("engine").size();
     mixFrames(m, static_cast<int>(length) + 100);  // past the end: it wraps around
     EXPECT_GT(peak(mixFrames(m, 2048)), 0.05f);
-    m.setLoops({{1, "engine", 1.0f}});  // the same source again: still one voice
+    m.setLoops({{1, "engine", 1.0f, engine::Bus::Effects}});  // the same source again: still one voice
     EXPECT_EQ(m.voiceCount(), 1u);
     m.setLoops({});
     EXPECT_EQ(m.voiceCount(), 0u);
@@ -73,7 +158,7 @@ TEST(Mixer, KeepsLoopsGoingUntilTheirSourceStops) {
 
 TEST(Mixer, DropsTheOldestOneShotWhenFull) {
     present::Mixer m;
-    m.setLoops({{5, "engine", 1.0f}});
+    m.setLoops({{5, "engine", 1.0f, engine::Bus::Effects}});
     for (std::size_t i = 0; i < present::Mixer::maxVoices + 10; ++i) m.play("crowd", 1.0f);
     EXPECT_EQ(m.voiceCount(), present::Mixer::maxVoices);
     std::vector<float> out = mixFrames(m, 256);
@@ -140,6 +225,32 @@ TEST_F(MixerFeed, ThePlayersVolumeScalesTheGamesAndABackgroundWindowIsSilent) {
         EXPECT_NEAR(p, c.share * full, 1e-4f);
     }
     EXPECT_GT(full, 0.0f);
+}
+
+// The camera is the ear: an engine to its right is louder on the right, a far one quieter,
+// and the bus volumes come from the store.
+TEST_F(MixerFeed, HearsEnginesFromTheCameraAndTheStoresVolumes) {
+    engine::SceneObject* truck = nullptr;
+    load(addScene("s", [&](engine::Scene& s) {
+        s.create("Camera").add<engine::Camera>();
+        truck = &s.create("Truck");
+        truck->add<engine::EngineSound>().rpm = 0.5f;
+    }));
+    frames(1);
+    auto heard = [&](engine::Vec3 at) {
+        truck->setPosition(at);
+        present::Mixer m;
+        present::feedMixer(runtime, m);
+        mixFrames(m, 4096);
+        return mixFrames(m, 8192);
+    };
+    std::vector<float> right = heard({10.0f, 0.0f, 0.0f});
+    EXPECT_GT(rms(right, 1), 2.0f * rms(right, 0));
+    std::vector<float> near = heard({0.0f, 0.0f, 5.0f}), far = heard({0.0f, 0.0f, 80.0f});
+    EXPECT_GT(rms(near), 4.0f * rms(far));
+    EXPECT_EQ(rms(heard({0.0f, 0.0f, 500.0f})), 0.0f) << "out of hearing";
+    runtime.prefs().setInt("EffectsVolume", 0);
+    EXPECT_EQ(rms(heard({0.0f, 0.0f, 5.0f})), 0.0f);
 }
 
 }  // namespace
