@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "GameScenesFixture.h"
+#include "engine/Audio.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
 #include "frontend/TutorialScene.h"
 #include "minimap/MiniMap.h"
+#include "race/CarHandler.h"
 #include "race/GamePlay.h"
 #include "race/LapCounter.h"
 #include "race/RoadPositionSystem.h"
 #include "scenes/GameAssets.h"
+#include "scenes/RaceSoundCues.h"
+#include "scenes/TruckSound.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
 #include "state/Scenes.h"
@@ -83,6 +89,68 @@ TEST_F(RaceScene, TheOnScreenPedalsDriveAndSteerThePlayersTruck) {
     frames(2);
     EXPECT_EQ(drive.gas, 0.0f);
     EXPECT_EQ(drive.brake, 1.0f);
+}
+
+TEST_F(RaceScene, TheCountdownBeepsThenThePlayersEngineRevsThroughTheGears) {
+    load(1);
+    engine::Audio& audio = runtime.audio();
+    seconds(1.5f);
+    EXPECT_EQ(audio.playCount("countdown"), 0) << "READY is silent";
+    seconds(3.0f);
+    EXPECT_EQ(audio.playCount("countdown"), 3) << "3, 2, 1";
+    EXPECT_EQ(audio.playCount("go"), 0);
+    seconds(1.0f);
+    EXPECT_EQ(audio.playCount("go"), 1);
+
+    auto& sound = *player().get<engine::EngineSound>();
+    auto& box = *player().get<scenes::TruckSound>();
+    EXPECT_LT(sound.rpm, 0.05f) << "idling on the grid";
+    button("Racebutton").press();
+    int shifts = 0, gear = box.gear();
+    float lastRpm = sound.rpm, topRpm = 0.0f;
+    for (int i = 0; i < 8 * 60; ++i) {
+        frames(1);
+        if (box.gear() > gear) {
+            ++shifts;
+            EXPECT_LT(sound.rpm, lastRpm) << "an upshift drops the revs";
+        }
+        gear = box.gear();
+        lastRpm = sound.rpm;
+        topRpm = std::max(topRpm, sound.rpm);
+    }
+    EXPECT_GE(shifts, 2);
+    EXPECT_GT(topRpm, 0.8f);
+    EXPECT_GT(sound.load, 0.9f);
+
+    // every truck has an engine of its own make: not all sound alike
+    std::set<std::pair<float, float>> characters;
+    for (auto* e : runtime.findAll<engine::EngineSound>()) characters.insert({e->idleHz, e->roughness});
+    EXPECT_GT(characters.size(), 1u);
+}
+
+TEST_F(RaceScene, ALostRaceStopsTheMusicForTheJingleAtOnceAWinAfterTheCount) {
+    for (int row : {4, 0}) {
+        SCOPED_TRACE(row);
+        load(1);
+        race();
+        auto& cues = *runtime.findFirst<scenes::RaceSoundCues>();
+        ASSERT_TRUE(cues.music);
+        player().get<race::CarHandler>()->finishRow = row;
+        state::GamePlay::RaceFinished = true;
+        frames(2);
+        const char* jingle = row < 3 ? "jingle-win" : "jingle-lose";
+        if (row < 3) {
+            EXPECT_EQ(runtime.audio().playCount(jingle), 0) << "not while the coins count";
+            EXPECT_TRUE(cues.music->enabled());
+            seconds(4.0f);
+            EXPECT_EQ(runtime.audio().volume, 0.0f) << "the race muted itself";
+        }
+        EXPECT_EQ(runtime.audio().playCount(jingle), 1);
+        EXPECT_FALSE(cues.music->enabled());
+        frames(10);
+        EXPECT_EQ(runtime.audio().playCount(jingle), 1) << "once";
+        state::resetStatics();
+    }
 }
 
 TEST_F(RaceScene, TheCameraAndPauseButtonsReachTheRace) {

@@ -1,0 +1,46 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "present/Mixer.h"
+
+// What the audio thread does for one 60 fps frame of sound (735 samples) in a full race:
+// five engines (one skidding, one on nitro), the race music, a crowd and a few one-shots.
+static void MixOneFrameOfARace(benchmark::State& state) {
+    present::Mixer mixer;
+    std::vector<present::EngineVoice> engines;
+    for (int i = 0; i < 5; ++i) {
+        present::EngineVoice v;
+        v.key = static_cast<std::uint64_t>(i + 1);
+        v.rpm = 0.2f * static_cast<float>(i);
+        v.load = 1.0f;
+        v.gain = 0.5f / static_cast<float>(i + 1);
+        v.skid = i == 1 ? 0.6f : 0.0f;
+        v.boost = i == 2 ? 1.0f : 0.0f;
+        engines.push_back(v);
+    }
+    mixer.setEngines(engines);
+    mixer.setLoops({{100, "music.race1", 1.0f, engine::Bus::Music}, {101, "crowd", 0.5f, engine::Bus::Effects}});
+    std::vector<float> out(2 * 735);
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % 20 == 0)
+            for (const char* clip : {"impact", "coin", "click"}) mixer.play(clip, 0.5f);
+        mixer.mix(out.data(), 735);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(MixOneFrameOfARace);
+
+// The frame loop's side: handing five engines' new figures to the mixer.
+static void HandTheEnginesOver(benchmark::State& state) {
+    present::Mixer mixer;
+    std::vector<present::EngineVoice> engines(5);
+    for (std::size_t i = 0; i < engines.size(); ++i) engines[i].key = i + 1;
+    for (auto _ : state) {
+        for (auto& e : engines) e.rpm = e.rpm > 0.9f ? 0.0f : e.rpm + 0.01f;
+        mixer.setEngines(engines);
+    }
+}
+BENCHMARK(HandTheEnginesOver);
+BENCHMARK_MAIN();
