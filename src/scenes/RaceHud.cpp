@@ -15,6 +15,7 @@
 #include "race/UIHandler.h"
 #include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
+#include "scenes/ResultsPanel.h"
 #include "scenes/UiKit.h"
 #include "state/CrossScene.h"
 #include "state/Tags.h"
@@ -88,7 +89,8 @@ void buildTopBar(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic&
 }
 
 // The running order down the left side, under place and lap.
-void buildPlaces(engine::Scene& s, engine::SceneObject& canvas, race::RoadPositionSystem& ranking) {
+engine::SceneObject& buildPlaces(engine::Scene& s, engine::SceneObject& canvas,
+                                 race::RoadPositionSystem& ranking) {
     auto& places = ui::rect(s, &canvas, "Places", ui::topLeft, {margin, margin + 100}, {272, 150});
     ranking.PlayerCarPositionOnScreen = &ui::label(s, &places, "PlayerCarPositionOnScreen", ui::topLeft,
                                                    {0, 0}, {272, 28}, "", 22, colour::gold);
@@ -100,6 +102,7 @@ void buildPlaces(engine::Scene& s, engine::SceneObject& canvas, race::RoadPositi
         ranking.PositionName.push_back(&l);
     }
     ranking.positionLabels = {"1", "2", "3", "4", "5"};
+    return places;
 }
 
 // The lap times: a small panel under the running order, shown with the controls once the
@@ -283,11 +286,16 @@ void buildPause(engine::Scene& s, engine::SceneObject& canvas, race::GamePlay& g
     game.pauseScreen = &p;
 }
 
-void buildResults(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic) {
+void buildResults(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic& logic,
+                  const std::vector<engine::SceneObject*>& livePlaces) {
     race::GamePlay& game = logic.game;
     race::LapCounter& board = logic.board;
-    auto& results = ui::panel(s, &canvas, "Results", ui::centre, {0, 0}, {760, 560}, colour::panel).object();
-    ui::label(s, &results, "Title", ui::top, {0, 20}, {700, 60}, "RACE RESULTS", 44, colour::gold);
+    auto& results = ui::panel(s, &canvas, "Results", ui::centre, {0, 0}, {760, 640}, colour::panel).object();
+    // not on the panel: it notes the finishers' times while the panel is still hidden
+    auto& said = s.create("ResultsPanel").add<ResultsPanel>();
+    for (engine::SceneObject* o : livePlaces) said.livePlaces.push_back(o);
+    said.headline =
+        &ui::label(s, &results, "Title", ui::top, {0, 20}, {700, 60}, "RACE RESULTS", 44, colour::gold);
     for (int row = 0; row < race::LapCounter::placeCount; ++row) {
         float y = 100.0f + 58.0f * static_cast<float>(row);
         std::string n = std::to_string(row);
@@ -298,14 +306,26 @@ void buildResults(engine::Scene& s, engine::SceneObject& canvas, const RaceLogic
         name.align = engine::TextAlign::Left;
         auto& time =
             ui::label(s, &results, "FinishPositionTime" + n, ui::topRight, {-40, y}, {160, 48}, "--:--", 30);
+        // the board's own time is to the second; the one shown in its place is to the hundredth
+        time.object().setActive(false);
+        said.times.push_back(
+            &ui::label(s, &results, "FinishTime" + n, ui::topRight, {-40, y}, {170, 48}, "", 30));
         board.FinishPositionText.push_back(&place);
         board.FinishPlayerNameText.push_back(&name);
         board.FinishPositionTime.push_back(&time);
         game.RaceFinishedNameGet.push_back(&name);
     }
-    ui::label(s, &results, "CoinsCaption", ui::bottomLeft, {40, -110}, {200, 50}, "Coins", 30);
+    ui::label(s, &results, "RewardCaption", ui::bottomLeft, {40, -170}, {200, 50}, "Earned", 30).align =
+        engine::TextAlign::Left;
+    said.reward =
+        &ui::label(s, &results, "Reward", ui::bottomLeft, {220, -170}, {300, 50}, "", 38, colour::gold);
+    ui::label(s, &results, "CoinsCaption", ui::bottomLeft, {40, -110}, {200, 50}, "Coins", 30).align =
+        engine::TextAlign::Left;
     logic.score.TotalCoins =
         &ui::label(s, &results, "TotalCoins", ui::bottomLeft, {220, -110}, {300, 50}, "0", 38, colour::gold);
+    said.counter = logic.score.TotalCoins;
+    said.balance =
+        &ui::label(s, &results, "Balance", ui::bottomLeft, {220, -110}, {300, 50}, "", 38, colour::gold);
     ui::button(s, &results, "restart", ui::bottomLeft, {40, -25}, {200, 64}, "Again", colour::buttonBlue)
         .onClick.bind(game, &race::GamePlay::restart);
     ui::button(s, &results, "Menubutton", ui::bottom, {0, -25}, {200, 64}, "Menu", colour::buttonGrey)
@@ -341,7 +361,7 @@ RaceHud buildRaceHud(engine::Scene& s, race::RoadPositionSystem& ranking, vehicl
     auto& gauges = s.create("RaceGauges").add<RaceGauges>();
     gauges.ranking = &ranking;
     buildTopBar(s, canvas, logic, gauges);
-    buildPlaces(s, canvas, ranking);
+    engine::SceneObject& places = buildPlaces(s, canvas, ranking);
     buildMessages(s, canvas, logic, gauges);
     RaceControls controls = buildControls(s, canvas, camera, logic.game);
     race::UIHandler& info = buildRaceInfo(s, controls.root);
@@ -349,7 +369,7 @@ RaceHud buildRaceHud(engine::Scene& s, race::RoadPositionSystem& ranking, vehicl
     if (options.tutorial) buildTutorial(s, canvas, controls);
     buildMiniMap(s, controls.root);
     buildPause(s, canvas, logic.game);
-    buildResults(s, canvas, logic);
+    buildResults(s, canvas, logic, {&places, gauges.place->object().parent()});
     buildRaceKeys(s, controls, logic.game);
     return {canvas, logic, info, controls};
 }

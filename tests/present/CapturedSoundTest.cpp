@@ -143,9 +143,9 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
-    // past the tutorial; holding the gas wins the first level
+    // past the tutorial; against easy drivers, holding the gas wins the first level
     Capture c = play(dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down W\nwait 48\n",
-                     {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}});
+                     {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";

@@ -14,6 +14,7 @@
 #include "race/RoadPositionSystem.h"
 #include "scenes/GameAssets.h"
 #include "scenes/RaceSoundCues.h"
+#include "scenes/ResultsPanel.h"
 #include "scenes/TruckSound.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
@@ -149,6 +150,50 @@ TEST_F(RaceScene, ALostRaceStopsTheMusicForTheJingleAtOnceAWinAfterTheCount) {
         EXPECT_FALSE(cues.music->enabled());
         frames(10);
         EXPECT_EQ(runtime.audio().playCount(jingle), 1) << "once";
+        state::resetStatics();
+    }
+}
+
+TEST(ResultsPanel, WritesTimesToTheHundredthAndPlacesAsOrdinals) {
+    const std::pair<float, const char*> times[] = {{31.254f, "0:31.25"},
+                                                   {31.256f, "0:31.26"},
+                                                   {0.0f, "0:00.00"},
+                                                   {59.999f, "1:00.00"},
+                                                   {754.5f, "12:34.50"}};
+    for (const auto& [seconds, text] : times) EXPECT_EQ(scenes::ResultsPanel::hundredths(seconds), text);
+    const std::pair<int, const char*> places[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},
+                                                  {4, "4th"},   {11, "11th"}, {12, "12th"},
+                                                  {13, "13th"}, {21, "21st"}, {22, "22nd"}};
+    for (const auto& [place, text] : places) EXPECT_EQ(scenes::ResultsPanel::ordinal(place), text);
+}
+
+TEST_F(RaceScene, TheResultsSayThePlaceTheRewardAndTheBalanceAndHideTheLivePlace) {
+    struct Case {
+        int row;
+        const char* headline;
+        const char* reward;
+        bool counted;  // the coin counter shows instead of the plain balance
+    };
+    const Case cases[] = {{0, "You win!", "+200", true},
+                          {2, "3rd place: on the podium", "+200", true},
+                          {4, "5th place", "+0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        runtime.prefs().setInt(state::keys::Coins, 1000);
+        load(1);
+        race();
+        auto& said = *runtime.findFirst<scenes::ResultsPanel>();
+        ASSERT_EQ(said.livePlaces.size(), 2u) << "the place and the running order";
+        for (auto& shown : said.livePlaces) ASSERT_TRUE(shown && shown->activeSelf());
+        player().get<race::CarHandler>()->finishRow = c.row;
+        state::GamePlay::RaceFinished = true;
+        frames(2);
+        EXPECT_EQ(said.headline->text, c.headline);
+        EXPECT_EQ(said.reward->text, c.reward);
+        EXPECT_EQ(said.counter->object().activeSelf(), c.counted);
+        EXPECT_EQ(said.balance->object().activeSelf(), !c.counted);
+        EXPECT_EQ(said.balance->text, c.counted ? "1200" : "1000") << "the balance after the race";
+        for (auto& shown : said.livePlaces) EXPECT_FALSE(shown->activeSelf());
         state::resetStatics();
     }
 }
