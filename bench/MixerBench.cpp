@@ -20,7 +20,8 @@ static void MixOneFrameOfARace(benchmark::State& state) {
         engines.push_back(v);
     }
     mixer.setEngines(engines);
-    mixer.setLoops({{100, "music.race1", 1.0f, engine::Bus::Music}, {101, "crowd", 0.5f, engine::Bus::Effects}});
+    mixer.setLoops(
+        {{100, "music.race1", 1.0f, engine::Bus::Music}, {101, "crowd", 0.5f, engine::Bus::Effects}});
     std::vector<float> out(2 * 735);
     int n = 0;
     for (auto _ : state) {

@@ -95,7 +95,8 @@ struct Score {
     std::vector<float> out;
     float beat;  // seconds
 
-    Score(int bars, float bpm) : out(samplesFor(static_cast<float>(bars) * 4.0f * 60.0f / bpm)), beat(60.0f / bpm) {}
+    Score(int bars, float bpm)
+        : out(samplesFor(static_cast<float>(bars) * 4.0f * 60.0f / bpm)), beat(60.0f / bpm) {}
 
     // A plucked tone: a few harmonics with a fast attack and a fade of `decay` per second.
     void note(float atBeat, float beats, int midi, float gain, float decay, float bright) {
@@ -172,7 +173,8 @@ std::vector<float> composeTrack(int style, bool menu) {
         for (int q = 0; q < 4; ++q) {
             float at = b0 + static_cast<float>(q);
             if (q % 2 == 0 || !menu) sc.kick(at, menu ? 0.35f : 0.5f);
-            if (q % 2 == 1) sc.hit(at, 0.18f, menu ? 0.12f : 0.25f, 0.2f, 18.0f, h + static_cast<std::uint32_t>(q));
+            if (q % 2 == 1)
+                sc.hit(at, 0.18f, menu ? 0.12f : 0.25f, 0.2f, 18.0f, h + static_cast<std::uint32_t>(q));
             sc.hit(at + 0.5f, 0.05f, 0.06f, 0.6f, 60.0f, h ^ static_cast<std::uint32_t>(bar));
         }
     }
@@ -186,13 +188,13 @@ std::vector<float> jingle(bool won) {
     const int down[] = {67, 65, 63, 60};
     if (won) {
         for (int k = 0; k < 6; ++k)
-            addTone(out, 0.11f * static_cast<float>(k), 1.6f - 0.11f * static_cast<float>(k), noteHz(up[k]), 0.22f,
-                    2.2f, 0.25f);
+            addTone(out, 0.11f * static_cast<float>(k), 1.6f - 0.11f * static_cast<float>(k), noteHz(up[k]),
+                    0.22f, 2.2f, 0.25f);
         for (int m : {72, 76, 79}) addTone(out, 0.7f, 1.4f, noteHz(m), 0.12f, 1.5f, 0.2f);
     } else {
         for (int k = 0; k < 4; ++k)
-            addTone(out, 0.25f * static_cast<float>(k), 1.4f - 0.25f * static_cast<float>(k), noteHz(down[k]), 0.25f,
-                    2.5f, 0.15f);
+            addTone(out, 0.25f * static_cast<float>(k), 1.4f - 0.25f * static_cast<float>(k), noteHz(down[k]),
+                    0.25f, 2.5f, 0.15f);
     }
     return out;
 }
@@ -226,7 +228,8 @@ std::vector<float> synthesize(const std::string& clip) {
         addTone(out, 0.0f, 0.35f, 70.0f, 0.9f, 12.0f, 0.4f);
         addNoise(out, 0.12f, 0.9f, 0.5f, 0.1f, 30.0f, h);
     } else if (has(id, "lastlap")) {
-        for (int k = 0; k < 3; ++k) addTone(out, 0.14f * static_cast<float>(k), 0.3f, 784.0f, 0.35f, 6.0f, 0.3f);
+        for (int k = 0; k < 3; ++k)
+            addTone(out, 0.14f * static_cast<float>(k), 0.3f, 784.0f, 0.35f, 6.0f, 0.3f);
         addTone(out, 0.42f, 0.6f, 1046.5f, 0.4f, 4.0f, 0.3f);
     } else if (has(id, "nitro") || has(id, "nos") || has(id, "boost")) {
         addNoise(out, 0.8f, 1.2f, 0.05f, 0.6f, 2.0f, h);
@@ -307,10 +310,12 @@ void Mixer::setLoops(const std::vector<Loop>& loops) {
 void Mixer::setEngines(const std::vector<EngineVoice>& engines) {
     std::lock_guard lock(mutex_);
     std::erase_if(engines_, [&](const Engine& e) {
-        return std::none_of(engines.begin(), engines.end(), [&](const EngineVoice& v) { return v.key == e.now.key; });
+        return std::none_of(engines.begin(), engines.end(),
+                            [&](const EngineVoice& v) { return v.key == e.now.key; });
     });
     for (const EngineVoice& v : engines) {
-        auto it = std::find_if(engines_.begin(), engines_.end(), [&](const Engine& e) { return e.now.key == v.key; });
+        auto it = std::find_if(engines_.begin(), engines_.end(),
+                               [&](const Engine& e) { return e.now.key == v.key; });
         if (it != engines_.end()) {
             it->target = v;
         } else if (engines_.size() < maxEngines) {
@@ -456,7 +461,7 @@ std::uint64_t keyOf(const engine::Component& c) {
 }
 
 constexpr float speedOfSound = 343.0f;
-constexpr float nearDistance = 8.0f;  // closer than this, as loud as it gets
+constexpr float nearDistance = 8.0f;   // closer than this, as loud as it gets
 constexpr float farDistance = 220.0f;  // beyond this, not heard
 
 struct Listener {
@@ -489,7 +494,8 @@ void feedMixer(engine::Runtime& runtime, Mixer& mixer) {
                 ear.position = o.position();
                 ear.right = o.right();
             } else if (auto* src = dynamic_cast<engine::SoundSource*>(c.get())) {
-                if (src->loop && !src->clip.empty()) loops.push_back({keyOf(*src), src->clip, src->volume, src->bus});
+                if (src->loop && !src->clip.empty())
+                    loops.push_back({keyOf(*src), src->clip, src->volume, src->bus});
             } else if (auto* eng = dynamic_cast<engine::EngineSound*>(c.get())) {
                 engines.push_back(eng);
             }

@@ -46,7 +46,8 @@ public:
     static constexpr std::size_t maxVoices = 32;
     static constexpr std::size_t maxEngines = 8;
 
-    void play(const std::string& clip, float volume, engine::Bus bus = engine::Bus::Effects, float pan = 0.0f);
+    void play(const std::string& clip, float volume, engine::Bus bus = engine::Bus::Effects,
+              float pan = 0.0f);
     // The loops that sound from now on: new ones start, missing ones stop, kept ones go on.
     void setLoops(const std::vector<Loop>& loops);
     // The engines that sound from now on, the same way; a kept one glides to its new figures.

@@ -25,7 +25,8 @@ void RaceSoundCues::onUpdate() {
     // the numbers 3, 2, 1 show from these moments of the countdown, GO at its end
     for (float mark : {2.0f, 3.0f, 4.0f})
         if (last_ < mark && t >= mark) audio.play("countdown", 1.0f);
-    if (last_ < race::GamePlay::countdownSeconds && t >= race::GamePlay::countdownSeconds) audio.play("go", 1.0f);
+    if (last_ < race::GamePlay::countdownSeconds && t >= race::GamePlay::countdownSeconds)
+        audio.play("go", 1.0f);
     last_ = t;
 
     if (jingled_ || !state::GamePlay::RaceFinished) return;

@@ -35,7 +35,8 @@ void TruckSound::character(const vehicle::VehicleController& drive) {
     auto* sound = get<engine::EngineSound>();
     if (!sound) return;
     sound->idleHz = std::clamp(56000.0f / std::max(500.0f, drive.mass), 18.0f, 40.0f);
-    sound->roughness = std::clamp((drive.engineForce / std::max(500.0f, drive.mass) - 3.5f) / 3.0f, 0.0f, 1.0f);
+    sound->roughness =
+        std::clamp((drive.engineForce / std::max(500.0f, drive.mass) - 3.5f) / 3.0f, 0.0f, 1.0f);
 }
 
 void TruckSound::onStart() {

@@ -26,7 +26,9 @@ struct Capture {
     nlohmann::json dump;      // the script's last `dump state.json`
 
     float seconds() const { return static_cast<float>(mono.size()) / rate; }
-    std::size_t at(float s) const { return std::min(mono.size(), static_cast<std::size_t>(std::max(0.0f, s) * rate)); }
+    std::size_t at(float s) const {
+        return std::min(mono.size(), static_cast<std::size_t>(std::max(0.0f, s) * rate));
+    }
 
     float rms(float from, float to) const {
         std::size_t a = at(from), b = at(to);
@@ -58,7 +60,8 @@ struct Capture {
 
 // Runs the game with `script` in a window with the disk audio driver; `prefs` go into its
 // store first.
-Capture play(const TempDir& dir, const std::string& script, const std::vector<std::pair<std::string, int>>& ints,
+Capture play(const TempDir& dir, const std::string& script,
+             const std::vector<std::pair<std::string, int>>& ints,
              const std::vector<std::pair<std::string, std::string>>& strings = {}) {
     std::filesystem::create_directories(dir / "data");
     {
@@ -71,7 +74,8 @@ Capture play(const TempDir& dir, const std::string& script, const std::vector<st
     std::string command = "cd '" + dir.path().string() +
                           "' && timeout 300 xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=disk "
                           "SDL_DISKAUDIOFILE=sound.raw ASAN_OPTIONS=detect_leaks=0 '" DUSTLINE_BINARY
-                          "' --data-dir data --assets '" DUSTLINE_ASSETS "' --script script.txt >/dev/null 2>errors.txt";
+                          "' --data-dir data --assets '" DUSTLINE_ASSETS
+                          "' --script script.txt >/dev/null 2>errors.txt";
     int raw = std::system(command.c_str());
     Capture c;
     c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -80,7 +84,8 @@ Capture play(const TempDir& dir, const std::string& script, const std::vector<st
     std::ifstream in(dir / "sound.raw", std::ios::binary);
     std::vector<float> stereo;
     float frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) c.mono.push_back(0.5f * (frame[0] + frame[1]));
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
+        c.mono.push_back(0.5f * (frame[0] + frame[1]));
     std::ifstream state(dir / "state.json");
     if (state) c.dump = nlohmann::json::parse(state, nullptr, false);
     return c;
@@ -120,7 +125,8 @@ TEST(CapturedSound, TheMenuPlaysItsMusic) {
 TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpeed) {
     TempDir dir;
     // the music is turned off in the store, so the engine is heard alone
-    Capture c = play(dir, std::string(toTheTutorial) + "wait 5.5\nkey down W\nwait 9\n", {{"MusicVolume", 0}});
+    Capture c =
+        play(dir, std::string(toTheTutorial) + "wait 5.5\nkey down W\nwait 9\n", {{"MusicVolume", 0}});
     ASSERT_EQ(c.status, 0) << c.errors;
     std::vector<float> beeps = onsets(c, 660.0f, 0.05f);
     ASSERT_EQ(beeps.size(), 3u);
@@ -134,7 +140,8 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
     // at rest before the countdown's numbers, then at speed at the end
     float idleFrom = beeps[0] - 1.2f, idleTo = beeps[0] - 0.2f;
     float fastFrom = c.seconds() - 2.0f, fastTo = c.seconds() - 0.5f;
-    float idleHz = c.dominant(15.0f, 400.0f, idleFrom, idleTo), fastHz = c.dominant(15.0f, 400.0f, fastFrom, fastTo);
+    float idleHz = c.dominant(15.0f, 400.0f, idleFrom, idleTo),
+          fastHz = c.dominant(15.0f, 400.0f, fastFrom, fastTo);
     float idleLevel = c.rms(idleFrom, idleTo), fastLevel = c.rms(fastFrom, fastTo);
     EXPECT_GT(idleLevel, 0.005f) << "the engine idles";
     EXPECT_GT(fastLevel, 1.5f * idleLevel);
@@ -144,8 +151,9 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
     // past the tutorial; against easy drivers, holding the gas wins the first level
-    Capture c = play(dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down W\nwait 48\n",
-                     {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
+    Capture c = play(
+        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down W\nwait 48\n",
+        {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";

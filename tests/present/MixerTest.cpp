@@ -133,7 +133,8 @@ TEST(Mixer, MusicLoopsWithoutASeam) {
         std::vector<float> s = present::synthesize(id);
         ASSERT_GT(s.size(), static_cast<std::size_t>(10 * present::sampleRate));
         float biggestStep = 0.0f;
-        for (std::size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
+        for (std::size_t i = 1; i < s.size(); ++i)
+            biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), biggestStep);
         // no gap of silence at either end
         std::vector<float> head(s.begin(), s.begin() + 4410), tail(s.end() - 4410, s.end());
