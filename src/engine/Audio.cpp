@@ -31,9 +31,12 @@ void SoundSource::describe(Describe<SoundSource>& d) { d.name("SoundSource"); }
 
 void SoundSource::playOneShot(const SoundClip& c) { runtime().audio().play(c, volume, bus); }
 
-const ComponentType& EngineSound::componentType() {
-    static const ComponentType t = makeType<EngineSound>("EngineSound");
-    return t;
+void EngineSound::describe(Describe<EngineSound>& d) {
+    d.name("EngineSound");
+    d.value("rpm", &EngineSound::rpm);
+    d.value("load", &EngineSound::load);
+    d.value("skid", &EngineSound::skid);
+    d.value("boost", &EngineSound::boost);
 }
 
 }  // namespace engine

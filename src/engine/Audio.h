@@ -59,7 +59,7 @@ public:
 // the object fills these each frame; they describe the sound, never the driving.
 class EngineSound : public ComponentOf<EngineSound> {
 public:
-    static const ComponentType& componentType();
+    static void describe(Describe<EngineSound>& d);
     float rpm = 0.0f;   // 0 idle .. 1 the limiter
     float load = 0.0f;  // 0 coasting .. 1 full throttle
     float skid = 0.0f;  // tyres sliding, 0..1

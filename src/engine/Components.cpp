@@ -10,6 +10,7 @@ namespace engine {
 
 void registerComponents(Registry& registry) {
     registry.add<SoundSource>();
+    registry.add<EngineSound>();
     registry.add<BoxCollider>();
     registry.add<MeshRenderer>();
     registry.add<SpriteRenderer>();

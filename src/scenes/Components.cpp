@@ -6,6 +6,9 @@
 #include "scenes/RaceGauges.h"
 #include "scenes/RaceKeys.h"
 #include "scenes/RaceSetup.h"
+#include "scenes/RaceSoundCues.h"
+#include "scenes/ResultsPanel.h"
+#include "scenes/TruckSound.h"
 #include "scenes/TruckWheels.h"
 #include "scenes/UiKit.h"
 
@@ -21,6 +24,9 @@ void registerComponents(engine::Registry& registry) {
     registry.add<TruckListShowroom>();
     registry.add<RaceSetup>();
     registry.add<PickupGlow>();
+    registry.add<RaceSoundCues>();
+    registry.add<ResultsPanel>();
+    registry.add<TruckSound>();
 }
 
 }  // namespace scenes

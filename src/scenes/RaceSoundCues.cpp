@@ -9,9 +9,10 @@
 
 namespace scenes {
 
-const engine::ComponentType& RaceSoundCues::componentType() {
-    static const auto t = engine::makeType<RaceSoundCues>("RaceSoundCues");
-    return t;
+void RaceSoundCues::describe(engine::Describe<RaceSoundCues>& d) {
+    d.name("RaceSoundCues");
+    d.link("music", &RaceSoundCues::music);
+    d.value("jingled", &RaceSoundCues::jingled);
 }
 
 void RaceSoundCues::onStart() {

@@ -15,13 +15,12 @@ namespace scenes {
 // falls silent; at once after a loss, when nothing is counted).
 class RaceSoundCues : public engine::ComponentOf<RaceSoundCues> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<RaceSoundCues>& d);
 
     engine::Ref<engine::SoundSource> music;  // the race music loop, stopped for the jingle
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override { visit(music.handleRef()); }
 
     bool jingled() const { return jingled_; }
 

@@ -14,18 +14,14 @@
 
 namespace scenes {
 
-const engine::ComponentType& ResultsPanel::componentType() {
-    static const auto t = engine::makeType<ResultsPanel>("ResultsPanel");
-    return t;
-}
-
-void ResultsPanel::eachRef(const engine::RefVisitor& visit) {
-    visit(headline.handleRef());
-    visit(reward.handleRef());
-    visit(balance.handleRef());
-    visit(counter.handleRef());
-    for (auto& t : times) visit(t.handleRef());
-    visit(livePlaces.handleRef());
+void ResultsPanel::describe(engine::Describe<ResultsPanel>& d) {
+    d.name("ResultsPanel");
+    d.link("headline", &ResultsPanel::headline);
+    d.link("reward", &ResultsPanel::reward);
+    d.link("balance", &ResultsPanel::balance);
+    d.link("counter", &ResultsPanel::counter);
+    d.links("times", &ResultsPanel::times);
+    d.links("livePlaces", &ResultsPanel::livePlaces);
 }
 
 std::string ResultsPanel::hundredths(float seconds) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -17,18 +17,17 @@ namespace scenes {
 // not read as a tie. It records the race clock as each row of the board fills.
 class ResultsPanel : public engine::ComponentOf<ResultsPanel> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<ResultsPanel>& d);
 
     engine::Ref<engine::TextLabel> headline;
     engine::Ref<engine::TextLabel> reward;
     engine::Ref<engine::TextLabel> balance;  // shown when the coin counter does not run
     engine::Ref<engine::TextLabel> counter;  // the coin counter, which counts up after a paid finish
-    std::vector<engine::Ref<engine::TextLabel>> times;
+    engine::Links<engine::TextLabel> times;
     engine::Links<engine::SceneObject> livePlaces;  // hidden once the player's place is final
 
     void onStart() override;
     void onUpdate() override;
-    void eachRef(const engine::RefVisitor& visit) override;
 
     // m:ss.hh, rounded to the hundredth: 91.256 s reads "1:31.26".
     static std::string hundredths(float seconds);

@@ -18,9 +18,9 @@ float gearBottom(int gear) { return gear == 0 ? 0.0f : gearTop[gear - 1] * 0.8f;
 
 }  // namespace
 
-const engine::ComponentType& TruckSound::componentType() {
-    static const auto t = engine::makeType<TruckSound>("TruckSound");
-    return t;
+void TruckSound::describe(engine::Describe<TruckSound>& d) {
+    d.name("TruckSound");
+    d.value("gear", &TruckSound::gear);
 }
 
 float TruckSound::revs(int gear, float speedShare) {

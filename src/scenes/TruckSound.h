@@ -14,7 +14,7 @@ namespace scenes {
 // only reads the driving component; the truck's figures give each engine its character.
 class TruckSound : public engine::ComponentOf<TruckSound> {
 public:
-    static const engine::ComponentType& componentType();
+    static void describe(engine::Describe<TruckSound>& d);
 
     static constexpr int gears = 5;
     // A speed change within one frame beyond what the brakes and the engine can do: a hit.

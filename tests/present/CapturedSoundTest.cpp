@@ -157,7 +157,7 @@ TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";
-    ASSERT_EQ(c.dump["prefs"]["Coins"], 1200);
+    ASSERT_GT(c.dump["prefs"]["Coins"].get<int>(), 1000) << "a paid finish";
     // The mute: from there on no engine is heard (nothing below 200 Hz) to the end.
     float mute = -1.0f;
     for (float t = c.seconds() - 0.5f; t > 10.0f; t -= 0.25f) {

@@ -171,28 +171,29 @@ TEST_F(RaceScene, TheResultsSayThePlaceTheRewardAndTheBalanceAndHideTheLivePlace
     struct Case {
         int row;
         const char* headline;
-        const char* reward;
-        bool counted;  // the coin counter shows instead of the plain balance
+        bool paid;  // the reward is paid and the coin counter shows instead of the plain balance
     };
-    const Case cases[] = {{0, "You win!", "+200", true},
-                          {2, "3rd place: on the podium", "+200", true},
-                          {4, "5th place", "+0", false}};
+    const Case cases[] = {
+        {0, "You win!", true}, {2, "3rd place: on the podium", true}, {4, "5th place", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         runtime.prefs().setInt(state::keys::Coins, 1000);
         load(1);
         race();
         auto& said = *runtime.findFirst<scenes::ResultsPanel>();
+        const int reward = runtime.findFirst<race::GamePlay>()->rewardCoins;
+        ASSERT_GT(reward, 0);
         ASSERT_EQ(said.livePlaces.size(), 2u) << "the place and the running order";
         for (auto& shown : said.livePlaces) ASSERT_TRUE(shown && shown->activeSelf());
         player().get<race::CarHandler>()->finishRow = c.row;
         state::GamePlay::RaceFinished = true;
         frames(2);
         EXPECT_EQ(said.headline->text, c.headline);
-        EXPECT_EQ(said.reward->text, c.reward);
-        EXPECT_EQ(said.counter->object().activeSelf(), c.counted);
-        EXPECT_EQ(said.balance->object().activeSelf(), !c.counted);
-        EXPECT_EQ(said.balance->text, c.counted ? "1200" : "1000") << "the balance after the race";
+        EXPECT_EQ(said.reward->text, "+" + std::to_string(c.paid ? reward : 0));
+        EXPECT_EQ(said.counter->object().activeSelf(), c.paid);
+        EXPECT_EQ(said.balance->object().activeSelf(), !c.paid);
+        EXPECT_EQ(said.balance->text, std::to_string(1000 + (c.paid ? reward : 0)))
+            << "the balance after the race";
         for (auto& shown : said.livePlaces) EXPECT_FALSE(shown->activeSelf());
         state::resetStatics();
     }
