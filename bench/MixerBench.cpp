@@ -44,4 +44,10 @@ static void HandTheEnginesOver(benchmark::State& state) {
     }
 }
 BENCHMARK(HandTheEnginesOver);
+// Composing a track happens once, on the frame loop, the first time a scene asks for it.
+static void ComposeARaceTrack(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(present::synthesize("music.race2"));
+}
+BENCHMARK(ComposeARaceTrack)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

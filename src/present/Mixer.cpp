@@ -234,7 +234,20 @@ std::vector<float> synthesize(const std::string& clip) {
     } else if (has(id, "nitro") || has(id, "nos") || has(id, "boost")) {
         addNoise(out, 0.8f, 1.2f, 0.05f, 0.6f, 2.0f, h);
     } else if (has(id, "crowd") || has(id, "clap") || has(id, "cheer")) {
-        addNoise(out, 2.0f, 1.0f, 0.35f, 0.25f, 0.6f, h, 0.6f);
+        // a murmur of many voices with hands clapping through it, out of step with each other
+        addNoise(out, 2.0f, 0.6f, 0.08f, 0.06f, 0.6f, h, 0.6f);
+        Noise when{h ^ 0x9e3779b9u};
+        for (int k = 0; k < 40; ++k) {
+            float at = 1.8f * (0.5f + 0.5f * when.next());
+            std::size_t s0 = samplesFor(at), n = samplesFor(0.03f);
+            Noise hand{h + static_cast<std::uint32_t>(k) * 7919u};
+            float y = 0.0f;
+            for (std::size_t i = 0; i < n && s0 + i < out.size(); ++i) {
+                float x = hand.next();
+                y += 0.5f * (x - y);
+                out[s0 + i] += 0.35f * (x - y) * std::exp(-static_cast<float>(i) / (0.006f * sampleRate));
+            }
+        }
     } else if (has(id, "finish") || has(id, "win")) {
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int k = 0; k < 4; ++k)
