@@ -268,7 +268,7 @@ GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
         gl_.reset();
         return;
     }
-    if (rs.placed) SDL_SetWindowPosition(gl.window, rs.x, rs.y);
+    if (rs.placed) SDL_SetWindowPosition(gl_->window, rs.x, rs.y);
     auto renderer = std::make_unique<Renderer>();
     if (!renderer->error().empty()) {
         engine::log::error("Cannot draw in the window: " + renderer->error());

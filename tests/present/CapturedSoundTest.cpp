@@ -126,7 +126,7 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
     TempDir dir;
     // the music is turned off in the store, so the engine is heard alone
     Capture c =
-        play(dir, std::string(toTheTutorial) + "wait 5.5\nkey down W\nwait 9\n", {{"MusicVolume", 0}});
+        play(dir, std::string(toTheTutorial) + "wait 5.5\nkey down Up\nwait 9\n", {{"MusicVolume", 0}});
     ASSERT_EQ(c.status, 0) << c.errors;
     std::vector<float> beeps = onsets(c, 660.0f, 0.05f);
     ASSERT_EQ(beeps.size(), 3u);
@@ -152,7 +152,7 @@ TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
     // past the tutorial; against easy drivers, holding the gas wins the first level
     Capture c = play(
-        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down W\nwait 48\n",
+        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down Up\nwait 48\n",
         {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
