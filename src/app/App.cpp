@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "app/GameSettings.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "state/Keys.h"
 #include "state/Options.h"
 
 namespace app {
@@ -136,6 +138,10 @@ App::App(const AppOptions& options) : options_(options) {
     rt.platform().launchesUrls = !options_.headless;
 
     registerComponents(rt.components());
+    // Medium holds the frame rate on two cores of a software rasteriser.
+    rt.renderSettings().qualityLevel = rt.prefs().has(state::keys::GraphicsQuality)
+                                           ? std::clamp(rt.prefs().getInt(state::keys::GraphicsQuality), 0, 2)
+                                           : 1;
     std::string buildError;
     if (options_.demo) {
         rt.setBuildList(demoBuildList());
@@ -205,6 +211,14 @@ void App::runHeadless(long frames) {
         if (rt.platform().quitRequested()) break;
         rt.frame(headlessFrame);
     }
+}
+
+void App::setQuality(int level) {
+    level = std::clamp(level, 0, 2);
+    runtime_->renderSettings().qualityLevel = level;
+    runtime_->prefs().setInt(state::keys::GraphicsQuality, level);
+    // kept for later runs; the game runs on at this quality either way
+    if (!runtime_->prefs().save()) engine::log::warning("The graphics quality is not saved for later runs");
 }
 
 bool App::shutdown() {

@@ -34,6 +34,8 @@ public:
     // arrives).
     void runHeadless(long frames);
     static constexpr float headlessFrame = 1.0f / 60.0f;
+    // Graphics quality 0 low, 1 medium, 2 high, from now on and in later runs.
+    void setQuality(int level);
     // Quitting saves the store, as the game promises; false when the progress was not saved.
     [[nodiscard]] bool shutdown();
 

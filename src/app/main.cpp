@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     app::AppOptions opt;
     CLI::App cli{"Dustline: truck racing"};
     cli.add_flag("--headless", opt.headless, "Run without a window");
@@ -29,6 +31,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", opt.autoplay, "A computer driver drives the player's truck");
     cli.add_flag("--fps", opt.fps, "Show the frame rate");
     cli.add_flag("--demo", opt.demo, "Run the small demonstration scene");
+    std::string frameLog, quality;
+    int fps = 60;
+    cli.add_option("--frame-log", frameLog, "Write every frame's time to FILE when the window closes");
+    cli.add_option("--max-fps", fps,
+                   "Frames per second the window keeps to; 0 draws as fast as it can, without vsync")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--quality", quality, "Graphics quality, kept for later runs")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
+    bool windowAfterScript = false;
+    cli.add_flag("--window-after-script", windowAfterScript,
+                 "Open the window where the script left the game (measuring a race in the window)");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "Setting KEY=VALUE (repeatable)");
     CLI11_PARSE(cli, argc, argv);
@@ -60,12 +73,16 @@ int main(int argc, char** argv) {
         std::cerr << game.startError() << "\n";
         return 2;
     }
+    if (!quality.empty()) game.setQuality(quality == "low" ? 0 : quality == "medium" ? 1 : 2);
     int status = 0;
 #ifdef DUSTLINE_HAS_WINDOW
     present::WindowOptions window;
     window.screenshotDir = game.dataDir();  // F12
     window.beforeFrame = [](engine::Runtime&) { return app::App::stopSignal() == 0; };
     window.maxFrames = opt.frames;
+    window.frameLog = frameLog;
+    window.framesPerSecond = fps;
+    window.started = started;
 #endif
     if (!opt.script.empty()) {
         app::ScriptRunner::Screenshot screenshot;
@@ -90,6 +107,10 @@ int main(int argc, char** argv) {
             std::cerr << error << "\n";
             status = 2;
         }
+    }
+    const bool carryOn = status == 0 && (opt.script.empty() || windowAfterScript);
+    if (!carryOn) {
+        // the script was the whole run
     } else if (opt.headless) {
         game.runHeadless(opt.frames);
     } else {

@@ -14,6 +14,7 @@ void registerComponents(Registry& registry) {
     registry.add<BoxCollider>();
     registry.add<MeshRenderer>();
     registry.add<SpriteRenderer>();
+    registry.add<ShadowCaster>();
     registry.add<Camera>();
     registry.add<Light>();
     registry.add<ParticleSystem>();

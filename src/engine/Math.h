@@ -10,6 +10,7 @@ using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
+using Mat3 = glm::mat3;
 
 // y is up, an object's forward axis is local +z and its right axis local +x. A positive
 // yaw turns forward toward right (clockwise seen from above).

@@ -1,5 +1,6 @@
 #include "engine/Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@ namespace engine {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) { d.name("MeshRenderer"); }
 void SpriteRenderer::describe(Describe<SpriteRenderer>& d) { d.name("SpriteRenderer"); }
+void ShadowCaster::describe(Describe<ShadowCaster>& d) { d.name("ShadowCaster"); }
 void Camera::describe(Describe<Camera>& d) { d.name("Camera"); }
 void Light::describe(Describe<Light>& d) { d.name("Light"); }
 void ParticleSystem::describe(Describe<ParticleSystem>& d) { d.name("ParticleSystem"); }
@@ -14,7 +16,11 @@ void MotionBlur::describe(Describe<MotionBlur>& d) { d.name("MotionBlur"); }
 
 Material& Assets::material(const std::string& name, Vec4 initialColor) {
     auto& slot = materials_[name];
-    if (!slot) slot = std::make_unique<Material>(Material{name, initialColor});
+    if (!slot) {
+        slot = std::make_unique<Material>();
+        slot->name = name;
+        slot->color = initialColor;
+    }
     return *slot;
 }
 
@@ -34,10 +40,33 @@ const Mesh& Assets::addMesh(const std::string& name, Mesh mesh) {
     return *slot;
 }
 
-static void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
+// Wound counter-clockwise seen from the side `n` points to, whichever order the corners
+// come in, so back faces can be culled.
+static void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvA = Vec2(0, 0),
+                 Vec2 uvC = Vec2(1, 1)) {
     auto base = static_cast<unsigned>(m.vertices.size());
-    for (Vec3 p : {a, b, c, d}) m.vertices.push_back({p, n});
-    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    m.vertices.push_back({a, n, uvA});
+    m.vertices.push_back({b, n, {uvC.x, uvA.y}});
+    m.vertices.push_back({c, n, uvC});
+    m.vertices.push_back({d, n, {uvA.x, uvC.y}});
+    static constexpr unsigned forward[] = {0, 1, 2, 0, 2, 3}, backward[] = {0, 2, 1, 0, 3, 2};
+    bool ccw = glm::dot(glm::cross(b - a, c - a), n) >= 0.0f;
+    for (unsigned i : ccw ? forward : backward) m.indices.push_back(base + i);
+}
+
+void Mesh::append(const Mesh& other, const Mat4& transform) {
+    auto base = static_cast<unsigned>(vertices.size());
+    Mat3 normals = glm::transpose(glm::inverse(Mat3(transform)));
+    // a mirrored transform turns windings over; flip them back so culling still works
+    bool mirrored = glm::determinant(Mat3(transform)) < 0.0f;
+    for (const Vertex& v : other.vertices)
+        vertices.push_back(
+            {Vec3(transform * Vec4(v.position, 1.0f)), glm::normalize(normals * v.normal), v.uv, v.color});
+    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        indices.push_back(base + other.indices[i]);
+        indices.push_back(base + other.indices[i + (mirrored ? 2 : 1)]);
+        indices.push_back(base + other.indices[i + (mirrored ? 1 : 2)]);
+    }
 }
 
 Mesh Mesh::box(Vec3 size) {
@@ -70,7 +99,8 @@ Mesh Mesh::cylinder(float radius, float width, int segments) {
         m.vertices.push_back({Vec3(-hw, 0, 0), Vec3(-1, 0, 0)});
         m.vertices.push_back({Vec3(-hw, 0, 0) + radius * n1, Vec3(-1, 0, 0)});
         m.vertices.push_back({Vec3(-hw, 0, 0) + radius * n0, Vec3(-1, 0, 0)});
-        for (unsigned k = 0; k < 6; ++k) m.indices.push_back(base + k);
+        // n0 -> n1 turns clockwise seen from +x, so each cap lists its corners to face out
+        for (unsigned k : {0u, 2u, 1u, 3u, 5u, 4u}) m.indices.push_back(base + k);
     }
     return m;
 }
@@ -80,6 +110,7 @@ Mesh Mesh::ribbon(const std::vector<Vec3>& centre, float width, bool closed) {
     std::size_t n = centre.size();
     if (n < 2) return m;
     std::size_t segments = closed ? n : n - 1;
+    float along = 0.0f;
     for (std::size_t i = 0; i < segments; ++i) {
         Vec3 a = centre[i];
         Vec3 b = centre[(i + 1) % n];
@@ -96,7 +127,9 @@ Mesh Mesh::ribbon(const std::vector<Vec3>& centre, float width, bool closed) {
         };
         Vec3 sa = side(i);
         Vec3 sb = side((i + 1) % n);
-        quad(m, a - sa, a + sa, b + sb, b - sb, Vec3(0, 1, 0));
+        float next = along + glm::length(b - a) / std::max(width, 0.01f);
+        quad(m, a - sa, a + sa, b + sb, b - sb, Vec3(0, 1, 0), Vec2(0, along), Vec2(1, next));
+        along = next;
     }
     return m;
 }

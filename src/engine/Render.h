@@ -12,8 +12,13 @@
 namespace engine {
 
 struct Vertex {
-    Vec3 position;
-    Vec3 normal;
+    Vertex() = default;
+    Vertex(Vec3 p, Vec3 n, Vec2 t = Vec2(0.0f), Vec3 c = Vec3(1.0f))
+        : position(p), normal(n), uv(t), color(c) {}
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec2 uv{0.0f};
+    Vec3 color{1.0f};  // multiplies the material's colour: terrain tints, baked shade
 };
 
 struct Mesh {
@@ -22,14 +27,20 @@ struct Mesh {
 
     static Mesh box(Vec3 size);
     static Mesh cylinder(float radius, float width, int segments);  // axis along x
-    // A flat strip along a closed or open centre line, `width` wide, at each point's height.
+    // A flat strip along a closed or open centre line, `width` wide, at each point's height;
+    // u runs across it (0 left, 1 right), v along it, one unit per `width` of length.
     static Mesh ribbon(const std::vector<Vec3>& centre, float width, bool closed);
+    // Appends `other` moved by `transform`, so static scenery draws in few calls.
+    void append(const Mesh& other, const Mat4& transform);
 };
 
 // Shared by every renderer that uses it; lives for the whole run.
 struct Material {
     std::string name;
     Vec4 color{1.0f};
+    std::string texture;        // a PNG file, tinted by `color`; none when empty
+    float specular = 0.0f;      // strength of the sun's highlight (paint, chrome, glass)
+    float textureScale = 1.0f;  // texture repeats per unit of the mesh's uv
 };
 
 // Assets that live for the whole run: materials by name, meshes by name. Addresses stay
@@ -66,13 +77,20 @@ public:
     Vec4 color{1.0f};
 };
 
+// Marks an object whose meshes (its own and its children's) cast the sun's shadow.
+class ShadowCaster : public ComponentOf<ShadowCaster> {
+public:
+    static void describe(Describe<ShadowCaster>& d);
+};
+
 class Camera : public ComponentOf<Camera> {
 public:
     static void describe(Describe<Camera>& d);
     float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    Vec4 background{0.55f, 0.7f, 0.85f, 1.0f};
+    Vec4 background{0.55f, 0.7f, 0.85f, 1.0f};  // the sky at the horizon, and the haze
+    std::string clouds;                         // cloud cover image for the sky; none when empty
     // Presentation on top of where the camera is: degrees added to the field of view (a
     // speed cue) and an offset of the eye in metres (a shake), both drawn, never moved.
     float extraFieldOfView = 0.0f;
@@ -123,7 +141,7 @@ public:
 };
 
 struct RenderSettings {
-    int qualityLevel = 2;  // 0 low, 1 medium, 2 high
+    int qualityLevel = 1;  // 0 low, 1 medium, 2 high
     bool shadows = true;
     bool effects = true;  // particles, camera shake and the speed cue
     int width = 1280;

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -8,6 +9,11 @@
 #include "engine/Log.h"
 
 namespace engine {
+
+std::uint64_t Runtime::nextStructureVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Runtime::Runtime(std::filesystem::path prefsFile)
     : active_(std::make_unique<Scene>(*this, "", -1)),

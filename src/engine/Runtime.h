@@ -133,8 +133,11 @@ public:
     void structureChanged() {
         DUSTLINE_ASSERT(handles_.onOwnThread(),
                         "the structure changes only on the runtime's frame-loop thread");
-        ++structureVersion_;
+        structureVersion_ = nextStructureVersion();
     }
+    // Changes at every such change, and no two runtimes of the process ever share one: a
+    // cache of the scene kept outside the runtime is still good while it is equal.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     // Components of type T on active objects, in hierarchy order, kept until the next
@@ -226,7 +229,8 @@ private:
     Ref<TextInput> focused_;
     ButtonFocus buttonFocus_;
     std::map<int, Ref<Button>> pointerButtons_;  // the button each finger holds
-    std::uint64_t structureVersion_ = 1;
+    static std::uint64_t nextStructureVersion();
+    std::uint64_t structureVersion_ = nextStructureVersion();
     std::uint64_t runListsVersion_ = 0;
     std::vector<Component*> runComponents_;  // of active objects, in hierarchy order
     std::vector<BoxCollider*> runColliders_;

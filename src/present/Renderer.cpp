@@ -1,16 +1,20 @@
 #include "present/Renderer.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
-#include <tuple>
 
+#include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
 #include "present/Gl.h"
 #include "present/Particles.h"
+#include "present/Shaders.h"
 #include "present/UiPainter.h"
 
 // Mesa and the desktop bus keep driver state until the process ends; LeakSanitizer
@@ -24,62 +28,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace present {
 
 namespace {
-
-// Faces are flat and the light is directional, so lighting per vertex is exact and keeps
-// the per-pixel work (the cost on a software rasteriser) to the fog.
-const char* meshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uEye;
-uniform float uUnlit;
-out vec3 vColor;
-out vec3 vWorld;
-void main() {
-    vec4 w = aModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
-    if (dot(n, uEye - w.xyz) < 0.0) n = -n;  // faces are drawn from both sides
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (vec3(0.38) + 0.75 * uLightColor * diffuse);
-    vColor = mix(lit, uColor.rgb, uUnlit);
-    gl_Position = uViewProj * w;
-})";
-
-const char* meshFragment = R"(#version 330 core
-in vec3 vColor;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogDistance;
-uniform float uUnlit;
-out vec4 outColor;
-void main() {
-    vec3 d = (vWorld - uEye) / uFogDistance;
-    float fog = (1.0 - exp(-dot(d, d))) * (1.0 - uUnlit);
-    outColor = vec4(mix(vColor, uFogColor, fog), uColor.a);
-})";
-
-// A triangle that covers the screen, from gl_VertexID alone.
-const char* blitVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-})";
-
-const char* blitFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform float uAlpha;
-out vec4 outColor;
-void main() { outColor = vec4(texture(uTex, vUv).rgb, uAlpha); })";
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
     GLuint s = glCreateShader(kind);
@@ -98,6 +46,53 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
 }
 
 GLint loc(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+// What each quality level spends: pixels are the budget on a software rasteriser.
+struct Quality {
+    int shadowSize;      // 0: a dark disc under each caster instead of a shadow map
+    float shadowReach;   // metres around the view's focus that get shadows
+    float drawDistance;  // metres; the haze closes in with it
+    bool clouds;
+    int textureLevel;  // mip level drawn as the largest: 1 halves every texture
+};
+
+Quality qualityFor(const engine::RenderSettings& rs) {
+    static const Quality levels[] = {
+        {0, 0.0f, 450.0f, false, 1}, {1024, 45.0f, 700.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
+    Quality q = levels[std::clamp(rs.qualityLevel, 0, 2)];
+    if (!rs.shadows) q.shadowSize = 0;
+    return q;
+}
+
+// Planes of the view volume, inward-facing (x, y, z, d), from a view-projection matrix.
+std::array<engine::Vec4, 6> frustumPlanes(const engine::Mat4& m) {
+    engine::Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<engine::Vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& q : p) q /= glm::length(engine::Vec3(q));
+    return p;
+}
+
+bool sphereVisible(const std::array<engine::Vec4, 6>& planes, engine::Vec3 c, float r) {
+    for (const auto& p : planes)
+        if (glm::dot(engine::Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+void setInstanceAttributes() {
+    for (GLuint k = 0; k < 4; ++k) {
+        glEnableVertexAttribArray(4 + k);
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 25,
+                              reinterpret_cast<void*>(k * sizeof(engine::Vec4)));
+        glVertexAttribDivisor(4 + k, 1);
+    }
+    for (GLuint k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(8 + k);
+        glVertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 25,
+                              reinterpret_cast<void*>(sizeof(engine::Mat4) + k * sizeof(engine::Vec3)));
+        glVertexAttribDivisor(8 + k, 1);
+    }
+}
 
 }  // namespace
 
@@ -134,10 +129,21 @@ Renderer::Renderer() {
         return;
     }
 #endif
-    meshProgram_ = buildProgram(meshVertex, meshFragment, error_);
-    if (meshProgram_) blitProgram_ = buildProgram(blitVertex, blitFragment, error_);
+    namespace sh = shaders;
+    meshProgram_ = buildProgram(sh::meshVertex, sh::meshFragment, error_);
+    if (meshProgram_) depthProgram_ = buildProgram(sh::depthVertex, sh::depthFragment, error_);
+    if (depthProgram_) skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
+    if (skyProgram_) blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
     particles_ = std::make_unique<ParticleRenderer>();
     if (error_.empty()) error_ = particles_->error();
+    if (meshProgram_) {
+        unsigned p = meshProgram_;
+        u_ = {loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uTexScale"), loc(p, "uColor"),
+              loc(p, "uTex"),        loc(p, "uShadowMap"),     loc(p, "uHasTex"),   loc(p, "uShadowOn"),
+              loc(p, "uSpecular"),   loc(p, "uUnlit"),         loc(p, "uLightDir"), loc(p, "uLightColor"),
+              loc(p, "uAmbientSky"), loc(p, "uAmbientGround"), loc(p, "uEye"),      loc(p, "uFogColor"),
+              loc(p, "uFogDistance")};
+    }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(0);
@@ -149,7 +155,7 @@ Renderer::Renderer() {
         disc_->vertices.push_back({engine::Vec3(std::cos(a), 0.0f, std::sin(a)), engine::Vec3(0, 1, 0)});
         if (i > 0)
             disc_->indices.insert(disc_->indices.end(),
-                                  {0u, static_cast<unsigned>(i), static_cast<unsigned>(i + 1)});
+                                  {0u, static_cast<unsigned>(i + 1), static_cast<unsigned>(i)});
     }
     // without the font the game still runs, its texts undrawn; Font has said so in the log
     (void)font_.load(Font::defaultFile);
@@ -164,12 +170,16 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
+    for (auto& [file, t] : textures_)
+        if (t) glDeleteTextures(1, &t);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     freeTarget(scene_);
     freeTarget(accum_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
     particles_.reset();
-    for (unsigned p : {meshProgram_, blitProgram_})
+    for (unsigned p : {meshProgram_, depthProgram_, skyProgram_, blitProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -192,26 +202,26 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)),
                  mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
-    // Each instance's model matrix, four columns from the shared instance buffer.
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(engine::Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(engine::Vertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (GLuint k = 0; k < 4; ++k) {
-        glEnableVertexAttribArray(2 + k);
-        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(engine::Mat4),
-                              reinterpret_cast<void*>(k * sizeof(engine::Vec4)));
-        glVertexAttribDivisor(2 + k, 1);
-    }
+    setInstanceAttributes();
     glBindVertexArray(0);
     g.vertexCount = mesh.vertices.size();
     g.vertexData = mesh.vertices.data();
     g.indexData = mesh.indices.data();
     g.indexCount = static_cast<int>(mesh.indices.size());
-    g.min = engine::Vec3(0.0f);
-    g.max = engine::Vec3(0.0f);
+    g.min = g.max = engine::Vec3(0.0f);
     if (!mesh.vertices.empty()) {
         g.min = g.max = mesh.vertices.front().position;
         for (const engine::Vertex& v : mesh.vertices) {
@@ -219,25 +229,69 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
             g.max = glm::max(g.max, v.position);
         }
     }
+    g.centre = 0.5f * (g.min + g.max);
+    g.radius = 0.5f * glm::length(g.max - g.min);
     return g;
 }
 
+unsigned Renderer::texture(const std::string& file) {
+    auto [it, fresh] = textures_.try_emplace(file, 0u);
+    if (!fresh) return it->second;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        // drawn in its colour alone; said once
+        engine::log::warning(file + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read"));
+        return 0;
+    }
+    glGenTextures(1, &it->second);
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return it->second;
+}
+
+void Renderer::refreshLists(engine::Runtime& runtime) {
+    // Only a change of the scene's structure adds, removes, shows or hides a renderer.
+    if (listsRuntime_ == &runtime && listsVersion_ == runtime.structureVersion()) return;
+    listsRuntime_ = &runtime;
+    listsVersion_ = runtime.structureVersion();
+    items_.clear();
+    casters_.clear();
+    for (engine::MeshRenderer* mr : runtime.findAll<engine::MeshRenderer>())
+        if (mr->enabled()) items_.push_back({mr, &mr->object()});
+    std::vector<engine::MeshRenderer*> parts;
+    for (engine::ShadowCaster* c : runtime.findAll<engine::ShadowCaster>()) {
+        if (!c->enabled()) continue;
+        casters_.push_back(&c->object());
+        parts.clear();
+        c->object().collectInChildren(parts);
+        for (Item& item : items_)
+            if (std::find(parts.begin(), parts.end(), item.renderer) != parts.end()) item.caster = true;
+    }
+}
+
 void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int height) {
+    stats_ = {};
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!meshProgram_ || !blitProgram_ || !particles_->error().empty()) return;
+    if (!blitProgram_ || !particles_->error().empty()) return;
 
     Viewport vp = letterbox(width, height);
     // GL counts rows from the bottom.
     int glY = height - vp.y - vp.height;
     engine::MotionBlur* blur = nullptr;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        if (auto* b = o.get<engine::MotionBlur>(); b && b->enabled()) blur = b;
-        return blur == nullptr;
-    });
+    for (engine::MotionBlur* b : runtime.findAll<engine::MotionBlur>())
+        if (!blur && b->enabled()) blur = b;
     if (blur) {
         ensureTarget(scene_, vp.width, vp.height, true);
         ensureTarget(accum_, vp.width, vp.height, false);
@@ -266,11 +320,11 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
         // World sprites (place badges) face the camera, so they are drawn flat at their
         // projected place, smaller with distance.
         float pixelsPerUnit = engine::canvasHeight * 0.5f * focal_;
-        runtime.forEachActive([&](engine::SceneObject& o) {
-            auto* s = o.get<engine::SpriteRenderer>();
-            if (!s || !s->enabled()) return true;
+        for (engine::SpriteRenderer* s : runtime.findAll<engine::SpriteRenderer>()) {
+            if (!s->enabled()) continue;
+            const engine::SceneObject& o = s->object();
             engine::Vec4 clip = viewProj * engine::Vec4(o.position(), 1.0f);
-            if (clip.w <= 0.05f) return true;
+            if (clip.w <= 0.05f) continue;
             engine::Vec2 c((clip.x / clip.w * 0.5f + 0.5f) * engine::canvasWidth,
                            (0.5f - clip.y / clip.w * 0.5f) * engine::canvasHeight);
             float half = std::clamp(0.5f * o.lossyScale().y * pixelsPerUnit / clip.w, 2.0f, 200.0f);
@@ -281,8 +335,7 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
                 engine::Vec4 ink = lum > 0.55f ? engine::Vec4(0, 0, 0, 1) : engine::Vec4(1);
                 painter_->text(s->sprite, r, half * 1.3f, ink, engine::TextAlign::Center);
             }
-            return true;
-        });
+        }
     }
     painter_->paintWidgets(runtime);
     painter_->end();
@@ -294,19 +347,18 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
                          bool& haveCamera) {
     engine::Camera* cam = nullptr;
     engine::Light* light = nullptr;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        if (!cam)
-            if (auto* c = o.get<engine::Camera>(); c && c->enabled()) cam = c;
-        if (!light)
-            if (auto* l = o.get<engine::Light>(); l && l->enabled()) light = l;
-        return !(cam && light);
-    });
+    for (engine::Camera* c : runtime.findAll<engine::Camera>())
+        if (!cam && c->enabled()) cam = c;
+    for (engine::Light* l : runtime.findAll<engine::Light>())
+        if (!light && l->enabled()) light = l;
     engine::Vec4 sky = cam ? cam->background : engine::Vec4(0.08f, 0.08f, 0.1f, 1.0f);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     haveCamera = cam != nullptr;
     if (!cam) return;
 
+    const Quality q = qualityFor(runtime.renderSettings());
+    textureLevel_ = q.textureLevel;
     const engine::SceneObject& co = cam->object();
     eye_ = co.position() + cam->shake;
     // The game looks down +z with x to the right; GL's eye space looks down -z.
@@ -314,7 +366,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
                         glm::mat4_cast(glm::conjugate(co.rotation())) *
                         glm::translate(engine::Mat4(1.0f), -eye_);
     float nearClip = std::max(cam->nearClip, 0.01f);
-    float farClip = std::max(cam->farClip, nearClip + 0.1f);
+    float farClip = std::max(std::min(cam->farClip, q.drawDistance), nearClip + 0.1f);
     float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     engine::Mat4 proj =
         glm::perspective(glm::radians(std::clamp(cam->fieldOfView + cam->extraFieldOfView, 1.0f, 170.0f)),
@@ -329,108 +381,277 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         lightColor = light->color * light->intensity;
     }
 
+    refreshLists(runtime);
+    // The sun's view: a square around the ground just ahead of the camera.
+    engine::Mat4 lightViewProj(1.0f);
+    bool shadowOn = q.shadowSize > 0 && !casters_.empty();
+    if (shadowOn) {
+        engine::Vec3 ahead = co.forward();
+        ahead.y = 0.0f;
+        ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : engine::Vec3(0, 0, 1);
+        engine::Vec3 focus = eye_ + ahead * (0.6f * q.shadowReach);
+        focus.y = 0.0f;
+        engine::Vec3 up = std::abs(lightDir.y) > 0.99f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+        engine::Mat4 lightView = glm::lookAt(-lightDir * 200.0f, engine::Vec3(0.0f), up);
+        // whole texels only, so standing shadows do not crawl as the camera moves
+        float texel = 2.0f * q.shadowReach / static_cast<float>(q.shadowSize);
+        engine::Vec3 f = engine::Vec3(lightView * engine::Vec4(focus, 1.0f));
+        f.x = std::round(f.x / texel) * texel;
+        f.y = std::round(f.y / texel) * texel;
+        engine::Mat4 lightProj = glm::ortho(f.x - q.shadowReach, f.x + q.shadowReach, f.y - q.shadowReach,
+                                            f.y + q.shadowReach, -f.z - 250.0f, -f.z + 250.0f);
+        lightViewProj = lightProj * lightView;
+        drawShadowMap(lightViewProj, focus, q.shadowReach, q.shadowSize);
+    }
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view matrix mirrors z, so faces wound counter-clockwise in the world are
+    // clockwise on screen.
+    glFrontFace(GL_CW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(loc(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(loc(meshProgram_, "uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(loc(meshProgram_, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(loc(meshProgram_, "uEye"), 1, glm::value_ptr(eye_));
-    glUniform3f(loc(meshProgram_, "uFogColor"), sky.r, sky.g, sky.b);
-    glUniform1f(loc(meshProgram_, "uFogDistance"), 0.5f * farClip);
-    glUniform1f(loc(meshProgram_, "uUnlit"), 0.0f);
-    // Renderers that share a mesh and a colour are drawn in one call: a track holds
-    // hundreds of equal barrier blocks, and each call costs on a software rasteriser.
-    // See-through ones keep their hierarchy order after all the solid ones.
+    engine::Vec3 ambientSky = 0.45f * engine::Vec3(glm::mix(sky, engine::Vec4(0.55f, 0.7f, 0.95f, 1), 0.5f));
+    engine::Vec3 ambientGround(0.28f, 0.22f, 0.17f);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(ambientSky));
+    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(ambientGround));
+    glUniform3fv(u_.eye, 1, glm::value_ptr(eye_));
+    glUniform3f(u_.fogColor, sky.r, sky.g, sky.b);
+    glUniform1f(u_.fogDistance, 0.5f * farClip);
+    glUniform1f(u_.unlit, 0.0f);
+    glUniform1f(u_.shadowOn, shadowOn ? 1.0f : 0.0f);
+    glUniform1i(u_.tex, 0);
+    glUniform1i(u_.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowMap_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Renderers that share a mesh and a material are drawn in one call; what is out of
+    // view is not drawn at all. See-through ones keep their order after all the solid ones.
+    const auto planes = frustumPlanes(viewProj);
     batches_.clear();
-    std::map<std::tuple<const void*, float, float, float, float>, std::size_t> solid;
+    std::map<std::pair<const GpuMesh*, const engine::Material*>, std::size_t> solid;
     std::vector<std::size_t> seeThrough;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        for (const auto& c : o.components()) {
-            auto* mr = dynamic_cast<engine::MeshRenderer*>(c.get());
-            if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
-            const GpuMesh& g = upload(*mr->mesh);
-            engine::Vec4 color = mr->material ? mr->material->color : engine::Vec4(0.8f, 0.8f, 0.8f, 1.0f);
-            std::size_t at = batches_.size();
-            if (color.a < 0.999f) {
-                seeThrough.push_back(at);
-            } else {
-                auto [it, fresh] = solid.try_emplace({&g, color.r, color.g, color.b, color.a}, at);
-                if (!fresh) at = it->second;
-            }
-            if (at == batches_.size()) batches_.push_back({&g, color, {}});
-            batches_[at].models.push_back(o.worldMatrix());
+    for (Item& item : items_) {
+        const engine::Mesh* mesh = item.renderer->mesh;
+        if (!mesh || mesh->indices.empty()) continue;
+        if (item.mesh != mesh || !item.gpu || item.gpu->vertexData != mesh->vertices.data()) {
+            item.mesh = mesh;
+            item.gpu = &upload(*mesh);
         }
-        return true;
-    });
-    // Solid batches in the order they were first met keep frames identical run to run.
+        engine::Mat4 model = item.object->worldMatrix();
+        engine::Mat3 m3(model);
+        float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+        engine::Vec3 centre(model * engine::Vec4(item.gpu->centre, 1.0f));
+        if (!sphereVisible(planes, centre, item.gpu->radius * scale)) {
+            ++stats_.objectsCulled;
+            continue;
+        }
+        ++stats_.objectsDrawn;
+        const engine::Material* material = item.renderer->material;
+        float alpha = material ? material->color.a : 1.0f;
+        std::size_t at = batches_.size();
+        if (alpha < 0.999f) {
+            seeThrough.push_back(at);
+        } else {
+            auto [it, fresh] = solid.try_emplace({item.gpu, material}, at);
+            if (!fresh) at = it->second;
+        }
+        if (at == batches_.size()) batches_.push_back({item.gpu, material, {}, 1e30f});
+        engine::Mat3 n = glm::transpose(glm::inverse(m3));
+        batches_[at].instances.push_back({model, {n[0], n[1], n[2]}});
+        float reach = glm::length(centre - eye_) - item.gpu->radius * scale;
+        batches_[at].nearest = std::min(batches_[at].nearest, reach);
+    }
+    // Nearest first, so the depth test spares the shading of what they hide: pixels are
+    // the cost on a software rasteriser. Ties keep the order first met, so frames stay
+    // identical run to run.
     glDisable(GL_BLEND);
+    std::vector<std::size_t> order;
     std::size_t next = 0;
     for (std::size_t at = 0; at < batches_.size(); ++at) {
         if (next < seeThrough.size() && seeThrough[next] == at)
             ++next;
         else
-            drawBatch(batches_[at]);
+            order.push_back(at);
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
+    for (std::size_t at : order) drawBatch(batches_[at]);
+    drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir,
+            static_cast<float>(runtime.time().time));
+    glUseProgram(meshProgram_);
     glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     for (std::size_t at : seeThrough) drawBatch(batches_[at]);
-    const engine::RenderSettings& rs = runtime.renderSettings();
-    if (rs.qualityLevel >= 2 && rs.shadows) drawShadows(runtime, viewProj);
-    particles_->draw(runtime.particles(), viewProj, view, focal_);
+    if (!shadowOn && runtime.renderSettings().shadows) drawBlobs(runtime);
+    stats_.drawCalls += particles_->draw(runtime.particles(), viewProj, view, focal_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }
 
 void Renderer::drawBatch(const Batch& b) {
-    if (b.models.empty()) return;
-    glUniform4fv(loc(meshProgram_, "uColor"), 1, glm::value_ptr(b.color));
+    if (b.instances.empty()) return;
+    const engine::Material* m = b.material;
+    engine::Vec4 color = m ? m->color : engine::Vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    unsigned tex = m && !m->texture.empty() ? texture(m->texture) : 0;
+    glUniform4fv(u_.color, 1, glm::value_ptr(color));
+    glUniform1f(u_.specular, m ? m->specular : 0.0f);
+    glUniform1f(u_.hasTex, tex ? 1.0f : 0.0f);
+    glUniform1f(u_.texScale, m ? m->textureScale : 1.0f);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (tex) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, textureLevel_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(engine::Mat4)),
-                 b.models.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)),
+                 b.instances.data(), GL_STREAM_DRAW);
     glBindVertexArray(b.mesh->vao);
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b.models.size()));
+                            static_cast<GLsizei>(b.instances.size()));
+    ++stats_.drawCalls;
     glBindVertexArray(0);
 }
 
-void Renderer::drawShadows(engine::Runtime& runtime, const engine::Mat4&) {
-    // A dark disc under each truck, sized from the meshes it carries, tilted with it.
-    const GpuMesh& disc = upload(*disc_);
-    glUniform1f(loc(meshProgram_, "uUnlit"), 1.0f);
-    glDepthMask(GL_FALSE);
-    Batch blobs{&disc, engine::Vec4(0.0f, 0.0f, 0.0f, 0.35f), {}};
-    for (const char* tag : {"Player", "AI"}) {
-        for (engine::SceneObject* truck : runtime.findAllWithTag(tag)) {
-            engine::Mat4 world = truck->worldMatrix();
-            engine::Mat4 toLocal = glm::inverse(world);
-            engine::Vec3 lo(1e9f), hi(-1e9f);
-            std::vector<engine::MeshRenderer*> parts;
-            truck->collectInChildren(parts);
-            for (engine::MeshRenderer* mr : parts) {
-                if (!mr->isActiveAndEnabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
-                const GpuMesh& g = upload(*mr->mesh);
-                engine::Mat4 m = toLocal * mr->object().worldMatrix();
-                for (int k = 0; k < 8; ++k) {
-                    engine::Vec3 corner((k & 1) ? g.max.x : g.min.x, (k & 2) ? g.max.y : g.min.y,
-                                        (k & 4) ? g.max.z : g.min.z);
-                    engine::Vec3 p = engine::Vec3(m * engine::Vec4(corner, 1.0f));
-                    lo = glm::min(lo, p);
-                    hi = glm::max(hi, p);
-                }
-            }
-            if (lo.x > hi.x) continue;
-            engine::Vec3 centre(0.5f * (lo.x + hi.x), lo.y + 0.04f, 0.5f * (lo.z + hi.z));
-            engine::Vec3 radius(0.6f * (hi.x - lo.x) + 0.1f, 1.0f, 0.6f * (hi.z - lo.z) + 0.1f);
-            blobs.models.push_back(world * glm::translate(engine::Mat4(1.0f), centre) *
-                                   glm::scale(engine::Mat4(1.0f), radius));
+void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 focus, float reach, int size) {
+    // the frame's own target, asked before the shadow map's framebuffer is first bound
+    GLint previous = 0, viewport[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (shadowSize_ != size) {
+        if (!shadowMap_) glGenTextures(1, &shadowMap_);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        shadowSize_ = size;
+    }
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(loc(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    std::map<const GpuMesh*, std::vector<Instance>> byMesh;
+    for (Item& item : items_) {
+        const engine::Mesh* mesh = item.renderer->mesh;
+        if (!item.caster || !mesh || mesh->indices.empty()) continue;
+        if (item.mesh != mesh || !item.gpu || item.gpu->vertexData != mesh->vertices.data()) {
+            item.mesh = mesh;
+            item.gpu = &upload(*mesh);
         }
+        engine::Mat4 model = item.object->worldMatrix();
+        engine::Vec3 c(model * engine::Vec4(item.gpu->centre, 1.0f));
+        engine::Vec2 off(c.x - focus.x, c.z - focus.z);
+        if (glm::length(off) > 1.5f * reach + item.gpu->radius) continue;
+        byMesh[item.gpu].push_back({model, {}});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (const auto& [g, list] : byMesh) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                     GL_STREAM_DRAW);
+        glBindVertexArray(g->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(list.size()));
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
+                       engine::Vec3 sunDir, float time) {
+    unsigned tex = clouds.empty() ? 0 : texture(clouds);
+    engine::Vec3 h(horizon);
+    engine::Vec3 zenith = glm::mix(h, engine::Vec3(0.22f, 0.42f, 0.78f), 0.6f);
+    glUseProgram(skyProgram_);
+    engine::Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(loc(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(loc(skyProgram_, "uHorizon"), 1, glm::value_ptr(h));
+    glUniform3fv(loc(skyProgram_, "uZenith"), 1, glm::value_ptr(zenith));
+    glUniform3fv(loc(skyProgram_, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3f(loc(skyProgram_, "uSunColor"), 1.0f, 0.92f, 0.75f);
+    glUniform1f(loc(skyProgram_, "uCloudsOn"), tex ? 1.0f : 0.0f);
+    glUniform1f(loc(skyProgram_, "uTime"), time);
+    glUniform1i(loc(skyProgram_, "uClouds"), 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void Renderer::drawBlobs(engine::Runtime&) {
+    // Without a shadow map: a dark disc under each caster, sized from its meshes.
+    const GpuMesh& disc = upload(*disc_);
+    glUniform1f(u_.unlit, 1.0f);
+    glDepthMask(GL_FALSE);
+    engine::Material shade;
+    shade.color = engine::Vec4(0.0f, 0.0f, 0.0f, 0.35f);
+    Batch blobs{&disc, &shade, {}, 0.0f};
+    std::vector<engine::MeshRenderer*> parts;
+    for (engine::SceneObject* caster : casters_) {
+        engine::Mat4 world = caster->worldMatrix();
+        engine::Mat4 toLocal = glm::inverse(world);
+        engine::Vec3 lo(1e9f), hi(-1e9f);
+        parts.clear();
+        caster->collectInChildren(parts);
+        for (engine::MeshRenderer* mr : parts) {
+            if (!mr->isActiveAndEnabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
+            const GpuMesh& g = upload(*mr->mesh);
+            engine::Mat4 m = toLocal * mr->object().worldMatrix();
+            for (int k = 0; k < 8; ++k) {
+                engine::Vec3 corner((k & 1) ? g.max.x : g.min.x, (k & 2) ? g.max.y : g.min.y,
+                                    (k & 4) ? g.max.z : g.min.z);
+                engine::Vec3 p = engine::Vec3(m * engine::Vec4(corner, 1.0f));
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+        }
+        if (lo.x > hi.x) continue;
+        engine::Vec3 centre(0.5f * (lo.x + hi.x), lo.y + 0.04f, 0.5f * (lo.z + hi.z));
+        engine::Vec3 radius(0.6f * (hi.x - lo.x) + 0.1f, 1.0f, 0.6f * (hi.z - lo.z) + 0.1f);
+        engine::Mat4 model =
+            world * glm::translate(engine::Mat4(1.0f), centre) * glm::scale(engine::Mat4(1.0f), radius);
+        blobs.instances.push_back(
+            {model, {engine::Vec3(1, 0, 0), engine::Vec3(0, 1, 0), engine::Vec3(0, 0, 1)}});
     }
     drawBatch(blobs);
     glDepthMask(GL_TRUE);
-    glUniform1f(loc(meshProgram_, "uUnlit"), 0.0f);
+    glUniform1f(u_.unlit, 0.0f);
 }
 
 void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amount) {

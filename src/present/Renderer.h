@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,13 +11,23 @@
 
 namespace engine {
 class Runtime;
+class MeshRenderer;
+class SceneObject;
 struct Mesh;
+struct Material;
 }  // namespace engine
 
 namespace present {
 
 class UiPainter;
 class ParticleRenderer;
+
+// What the last frame cost the GPU side, for the frame log.
+struct FrameStats {
+    int drawCalls = 0;
+    int objectsDrawn = 0;
+    int objectsCulled = 0;
+};
 
 // Draws the runtime's world and widgets with OpenGL 3.3. Needs a current context for its
 // whole life.
@@ -31,6 +42,7 @@ public:
     const std::string& error() const { return error_; }
     // The whole frame into framebuffer `target` (0: the window), the canvas letterboxed.
     void render(engine::Runtime& runtime, unsigned target, int width, int height);
+    const FrameStats& stats() const { return stats_; }
 
 private:
     struct GpuMesh {
@@ -39,35 +51,71 @@ private:
         std::size_t vertexCount = 0;
         const void* vertexData = nullptr;
         const void* indexData = nullptr;
+        engine::Vec3 centre{0.0f};
+        float radius = 0.0f;
         engine::Vec3 min{0.0f}, max{0.0f};
     };
     struct Target {
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
+    // Per instance: model matrix, then the normal matrix's three columns.
+    struct Instance {
+        engine::Mat4 model;
+        engine::Vec3 normal[3];
+    };
     struct Batch {
         const GpuMesh* mesh;
-        engine::Vec4 color;
-        std::vector<engine::Mat4> models;
+        const engine::Material* material;
+        std::vector<Instance> instances;
+        float nearest;  // metres from the eye to the closest instance's bounds
     };
+    // One mesh renderer of the scene, found when the scene's structure last changed.
+    struct Item {
+        engine::MeshRenderer* renderer;
+        const engine::SceneObject* object;
+        const engine::Mesh* mesh = nullptr;
+        const GpuMesh* gpu = nullptr;
+        bool caster = false;
+    };
+    struct Uniforms {
+        int viewProj, lightViewProj, texScale, color, tex, shadowMap, hasTex, shadowOn, specular, unlit,
+            lightDir, lightColor, ambientSky, ambientGround, eye, fogColor, fogDistance;
+    };
+
     const GpuMesh& upload(const engine::Mesh& mesh);
+    unsigned texture(const std::string& file);
+    void refreshLists(engine::Runtime& runtime);
     void drawBatch(const Batch& b);
     void drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj, bool& haveCamera);
-    void drawShadows(engine::Runtime& runtime, const engine::Mat4& viewProj);
+    void drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 focus, float reach, int size);
+    void drawBlobs(engine::Runtime& runtime);
+    void drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
+                 engine::Vec3 sunDir, float time);
     void blurInto(unsigned target, int x, int y, int w, int h, float amount);
     void ensureTarget(Target& t, int w, int h, bool withDepth);
     void freeTarget(Target& t);
 
     std::string error_;
-    unsigned meshProgram_ = 0, blitProgram_ = 0;
+    unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
     unsigned emptyVao_ = 0, instanceVbo_ = 0;
+    unsigned shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    int textureLevel_ = 0;
+    Uniforms u_{};
+    std::vector<Item> items_;
+    std::vector<engine::SceneObject*> casters_;
+    std::uint64_t listsVersion_ = 0;
+    const engine::Runtime* listsRuntime_ = nullptr;
     std::vector<Batch> batches_;
     std::map<const engine::Mesh*, GpuMesh> meshes_;
+    std::map<std::string, unsigned> textures_;
     std::unique_ptr<engine::Mesh> disc_;
     Target scene_, accum_;
     bool accumValid_ = false;
     engine::Vec3 eye_{0.0f};
     float focal_ = 1.0f;  // 1 / tan(half the vertical field of view)
+    FrameStats stats_;
     Font font_;
     std::unique_ptr<UiPainter> painter_;
     std::unique_ptr<ParticleRenderer> particles_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
@@ -126,8 +127,9 @@ public:
     }
 
     // Vsync follows the game's setting where the driver honours it; the loop paces itself anyway.
-    void applyVsync() {
-        bool wanted = runtime_.renderSettings().vsync;
+    // An unpaced loop (measuring how fast frames draw) never waits for the screen.
+    void applyVsync(bool paced) {
+        bool wanted = paced && runtime_.renderSettings().vsync;
         if (vsync_ == static_cast<int>(wanted)) return;
         vsync_ = wanted;
         SDL_GL_SetSwapInterval(wanted ? 1 : 0);
@@ -235,6 +237,34 @@ private:
 
 }  // namespace
 
+// Each frame's time from the start of its update to its finished pixels, and what it drew.
+class FrameLog {
+public:
+    void first(std::chrono::steady_clock::duration sinceStart) {
+        lines_ += "# first frame " +
+                  std::to_string(std::chrono::duration<double, std::milli>(sinceStart).count()) +
+                  " ms after start\n";
+    }
+    void add(std::chrono::steady_clock::duration d, const FrameStats& stats) {
+        lines_ += std::to_string(std::chrono::duration<double, std::milli>(d).count()) + " " +
+                  std::to_string(stats.drawCalls) + " " + std::to_string(stats.objectsDrawn) + "\n";
+    }
+    bool write(const std::filesystem::path& file, std::string& error) const {
+        std::ofstream out(file);
+        // the process's peak memory so far, where the system reports it
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) out << "# peak memory " << line.substr(6) << "\n";
+        out << "# frame_ms draw_calls objects_drawn\n" << lines_;
+        out.close();
+        if (!out) error = file.string() + ": cannot write";
+        return static_cast<bool>(out);
+    }
+
+private:
+    std::string lines_;
+};
+
 struct GameWindow::Parts {
     Parts(engine::Runtime& runtime, const WindowOptions& options, GlWindow& gl)
         : audio(mixer), loop(runtime, options, gl.window) {}
@@ -243,6 +273,8 @@ struct GameWindow::Parts {
     AudioDevice audio;
     WindowLoop loop;
     std::function<void(engine::Runtime&)> previousDraw;
+    FrameLog log;
+    long frames = 0;
 };
 
 GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
@@ -282,7 +314,7 @@ GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
     setWindowRenderer(parts_->renderer.get());
     SDL_StartTextInput();
     parts_->loop.start();
-    parts_->loop.applyVsync();
+    parts_->loop.applyVsync(paced());
     parts_->previousDraw = runtime.draw;
     runtime.draw = [this](engine::Runtime& rt) {
         if (parts_->previousDraw) parts_->previousDraw(rt);
@@ -297,6 +329,9 @@ GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
 GameWindow::~GameWindow() {
     if (!parts_) return;
     runtime_.draw = parts_->previousDraw;
+    std::string error;
+    if (!options_.frameLog.empty() && !parts_->log.write(options_.frameLog, error))
+        engine::log::warning("Frame log not written: " + error);
     SDL_StopTextInput();
     setWindowRenderer(nullptr);
     parts_.reset();
@@ -322,12 +357,19 @@ bool GameWindow::run(long frames) {
         last_ = now;
         feedMixer(runtime_, parts_->mixer);
         SDL_GL_SwapWindow(gl_->window);
+        if (!options_.frameLog.empty()) {
+            glFinish();  // the frame's pixels are done, not only queued
+            if (parts_->frames == 0) parts_->log.first(Clock::now() - options_.started);
+            parts_->log.add(Clock::now() - now, parts_->renderer->stats());
+        }
+        ++parts_->frames;
         parts_->loop.applyMode();
-        parts_->loop.applyVsync();
+        parts_->loop.applyVsync(paced());
         if (runtime_.platform().quitRequested()) {
             closed_ = true;
             return false;
         }
+        if (!paced()) continue;
         deadline_ += period();
         now = Clock::now();
         if (deadline_ < now - period()) deadline_ = now;  // fell behind: do not race to catch up

@@ -18,7 +18,11 @@ struct WindowOptions {
     std::filesystem::path screenshotDir;
     // Ends the loop after this many frames; -1 runs until the window closes or the game quits.
     long maxFrames = -1;
-    int framesPerSecond = 60;
+    int framesPerSecond = 60;  // 0: as fast as it draws, vsync off
+    // Every frame's time and draw calls, written here when the loop ends; empty: none.
+    std::filesystem::path frameLog;
+    // When the program started, for the frame log's time to the first frame.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     // Runs before each frame (a script feeding input); returning false ends the loop.
     std::function<bool(engine::Runtime&)> beforeFrame;
 };
@@ -45,6 +49,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     Clock::duration period() const;
+    // An unpaced window draws as fast as it can, for measuring.
+    bool paced() const { return options_.framesPerSecond > 0; }
     struct Parts;
     engine::Runtime& runtime_;
     const WindowOptions& options_;

@@ -33,6 +33,17 @@ std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::
         else
             a.levels.push_back(std::move(*track));
     }
+    for (std::size_t i = 0; i < a.trucks.size(); ++i) {
+        auto model = loadModel(dir / "models" / ("truck" + std::to_string(i) + ".glb"), error);
+        if (!model) return std::nullopt;
+        a.truckModels.push_back(std::move(*model));
+    }
+    for (const char* name : sceneryModels) {
+        auto model = loadModel(dir / "models" / (std::string(name) + ".glb"), error);
+        if (!model) return std::nullopt;
+        a.scenery.emplace(name, std::move(*model));
+    }
+    a.textures = dir / "textures";
     return a;
 }
 
@@ -83,8 +94,8 @@ std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets
 
     std::vector<engine::SceneBuilder> list;
     LevelCard tutorial{assets->tutorial.name, assets->tutorial.file, assets->tutorial.reward, {}};
-    list.push_back({"Menu", [cards, levels, tutorial](engine::Scene& s) {
-                        buildMenuScene(s, cards, levels, tutorial);
+    list.push_back({"Menu", [assets, cards, levels, tutorial](engine::Scene& s) {
+                        buildMenuScene(s, *assets, cards, levels, tutorial);
                     }});
     for (int index = state::scenes::firstLevel; index <= state::scenes::lastLevel; ++index)
         list.push_back({"Level" + std::to_string(index),

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Runtime.h"
+#include "scenes/ModelFile.h"
 #include "vehicle/Track.h"
 #include "vehicle/TruckCatalog.h"
 
@@ -17,13 +19,20 @@ struct GameAssets {
     std::vector<vehicle::TruckData> trucks;
     std::vector<vehicle::TrackData> levels;  // Level1 .. Level10
     vehicle::TrackData tutorial;
+    std::vector<ModelAsset> truckModels;        // models/truckN.glb, one per truck
+    std::map<std::string, ModelAsset> scenery;  // models/NAME.glb by NAME
+    std::filesystem::path textures;             // the folder of the world's textures
 };
 
 // The track file of a level or the tutorial: "level1.json".."level10.json", "tutorial.json";
 // "" for any other build index.
 std::string trackFileFor(int buildIndex);
 
-// Reads trucks.json and every track; a bad file gives nothing and `error` names the file,
+// The scenery models every level draws from.
+inline const char* const sceneryModels[] = {"cactus",   "rock",  "sign",   "flag",   "tyres",
+                                            "concrete", "fence", "gantry", "banner", "stand"};
+
+// Reads trucks.json, every track and every model; a bad file gives nothing and `error` names the file,
 // the field and the reason.
 [[nodiscard]] std::optional<GameAssets> loadGameAssets(const std::filesystem::path& assetsDir,
                                                        std::string& error);

@@ -18,6 +18,7 @@
 #include "scenes/UiKit.h"
 #include "state/Keys.h"
 #include "state/Trucks.h"
+#include "vehicle/TruckBody.h"
 
 namespace scenes {
 
@@ -49,21 +50,46 @@ engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const
     return b;
 }
 
-void buildShowroom(engine::Scene& s, VehiclesSelection& garage) {
+void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection& garage) {
     engine::Runtime& rt = s.runtime();
     auto& floor = s.create("ShowroomFloor");
     auto& fr = floor.add<engine::MeshRenderer>();
-    fr.mesh = &rt.assets().meshOr("menu.floor", [] { return engine::Mesh::box({30, 0.2f, 30}); });
-    fr.material = &rt.assets().material("menu.floor", {0.55f, 0.5f, 0.44f, 1});
+    // sand out to where the haze hides its edge, so no slab floats in the sky; in small
+    // squares, as the haze is worked out at their corners
+    fr.mesh = &rt.assets().meshOr("menu.floor", [] {
+        engine::Mesh m;
+        const int n = 40;
+        const float size = 1500.0f, cell = size / n;
+        for (int k = 0; k <= n; ++k)
+            for (int i = 0; i <= n; ++i) {
+                float x = -0.5f * size + cell * static_cast<float>(i),
+                      z = -0.5f * size + cell * static_cast<float>(k);
+                m.vertices.emplace_back(Vec3(x, 0.1f, z), Vec3(0, 1, 0), engine::Vec2(x, z) / size);
+            }
+        for (unsigned k = 0; k < n; ++k)
+            for (unsigned i = 0; i < n; ++i) {
+                unsigned a = k * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+                m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+            }
+        return m;
+    });
+    engine::Material& sand = rt.assets().material("menu.floor", {0.86f, 0.7f, 0.5f, 1});
+    sand.texture = (assets.textures / "sand.png").string();
+    sand.textureScale = 250.0f;
+    fr.material = &sand;
     floor.local.position = {0, -0.1f, 0};
 
     auto& showroom = s.create("Showroom");
     for (int k = 0; k < state::truckCount; ++k) {
         auto& truck = s.create("GarageTruck" + std::to_string(k), &showroom);
-        buildTruckModel(s, truck, k);
+        // the model's origin is where the physics body rests, a ride height above the floor
+        truck.local.position.y = vehicle::TruckShape::rideHeight;
+        truck.add<engine::ShadowCaster>();
+        auto i = static_cast<std::size_t>(k);
+        buildTruckModel(s, truck, k, assets.truckModels[i], assets.trucks[i], TruckPaint::Player);
         garage.Vehicles.push_back(&truck);
-        garage.VehiclesBody.push_back(&rt.assets().material(bodyMaterialName(k)));
-        garage.VehiclesWheels.push_back(&rt.assets().material(wheelMaterialName(k)));
+        garage.VehiclesBody.push_back(&rt.assets().material(bodyMaterialName(k, TruckPaint::Player)));
+        garage.VehiclesWheels.push_back(&rt.assets().material(wheelMaterialName(k, TruckPaint::Player)));
     }
     for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
         garage.colors.push_back(&bodyPaletteMaterial(rt, c));
@@ -290,22 +316,24 @@ void buildLevelList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     back.cancel = true;
 }
 
-void buildLightAndCamera(engine::Scene& s) {
+void buildLightAndCamera(engine::Scene& s, const GameAssets& assets) {
     auto& sun = s.create("Sun");
     sun.add<engine::Light>();
     sun.local.rotation = engine::eulerRotation(50, 30, 0);
 
     auto& camera = s.create("MainCamera");
-    camera.add<engine::Camera>().background = {0.62f, 0.72f, 0.82f, 1};
+    auto& view = camera.add<engine::Camera>();
+    view.background = {0.62f, 0.72f, 0.82f, 1};
+    view.clouds = (assets.textures / "clouds.png").string();
     camera.local.position = {0, VehiclesSelection::showroomCameraHeight, -11};
     camera.add<frontend::CameraRotateTarget>();
 }
 
-VehiclesSelection& buildGarage(engine::Scene& s) {
+VehiclesSelection& buildGarage(engine::Scene& s, const GameAssets& assets) {
     auto& garageObject = s.create("Garage");
     garageObject.add<engine::SoundSource>().bus = engine::Bus::Ui;
     auto& garage = garageObject.add<VehiclesSelection>();
-    buildShowroom(s, garage);
+    buildShowroom(s, assets, garage);
     return garage;
 }
 
@@ -362,10 +390,10 @@ void buildAdsManager(engine::Scene& s) {
 
 }  // namespace
 
-void buildMenuScene(engine::Scene& s, const std::vector<TruckCard>& trucks,
+void buildMenuScene(engine::Scene& s, const GameAssets& assets, const std::vector<TruckCard>& trucks,
                     const std::vector<LevelCard>& levels, const LevelCard& tutorial) {
-    buildLightAndCamera(s);
-    VehiclesSelection& garage = buildGarage(s);
+    buildLightAndCamera(s, assets);
+    VehiclesSelection& garage = buildGarage(s, assets);
     Menu& menu = buildMenu(s);
     Screens sc = buildScreens(s, menu);
     buildMainScreen(s, sc, menu);

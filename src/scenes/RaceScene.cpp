@@ -20,6 +20,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/RaceSetup.h"
 #include "scenes/RaceSoundCues.h"
+#include "scenes/Scenery.h"
 #include "scenes/TruckModel.h"
 #include "scenes/TruckSound.h"
 #include "scenes/TruckWheels.h"
@@ -61,57 +62,17 @@ engine::SceneObject& meshObject(engine::Scene& s, engine::SceneObject* parent, c
     return o;
 }
 
-// The terrain's grid as triangles, split the way the physics splits it.
-engine::Mesh groundMesh(const vehicle::Terrain& terrain) {
-    const auto& g = terrain.grid();
-    engine::Mesh m;
-    for (int z = 0; z < g.countZ; ++z)
-        for (int x = 0; x < g.countX; ++x) {
-            float wx = g.originX + g.cell * static_cast<float>(x),
-                  wz = g.originZ + g.cell * static_cast<float>(z);
-            m.vertices.push_back({Vec3(wx, terrain.height(wx, wz), wz), terrain.normal(wx, wz)});
-        }
-    auto index = [&](int x, int z) { return static_cast<unsigned>(z * g.countX + x); };
-    for (int z = 0; z + 1 < g.countZ; ++z)
-        for (int x = 0; x + 1 < g.countX; ++x)
-            for (unsigned i : {index(x, z), index(x, z + 1), index(x + 1, z), index(x + 1, z),
-                               index(x, z + 1), index(x + 1, z + 1)})
-                m.indices.push_back(i);
-    return m;
-}
-
-void buildWorld(engine::Scene& s, const TrackData& t) {
-    engine::Runtime& rt = s.runtime();
+void buildWorld(engine::Scene& s, const GameAssets& assets, const TrackData& t) {
     auto& sun = s.create("Sun");
     sun.add<engine::Light>();
     sun.local.rotation = engine::eulerRotation(55, 35, 0);
 
-    std::string key = "track." + t.name;
-    auto& ground = rt.assets().material(key + ".ground", t.look.ground);
-    auto& road = rt.assets().material(key + ".road", t.look.road);
-    auto& barrier = rt.assets().material(key + ".barrier", t.look.barrier);
-
-    // the plain beyond the terrain's grid, level with its lowest point
-    auto& g = meshObject(s, nullptr, "Ground", unitCube(rt), ground);
-    g.local.scale = {4000, 0.2f, 4000};
-    g.local.position = {0, t.terrain().minHeight() - 0.12f, 0};
-    const auto& groundShape = rt.assets().meshOr(key + ".terrain", [&] { return groundMesh(t.terrain()); });
-    meshObject(s, nullptr, "Terrain", groundShape, ground);
-    const auto& roadMesh = rt.assets().meshOr(key + ".road", [&] { return t.roadMesh(); });
-    meshObject(s, nullptr, "Road", roadMesh, road);
-
     auto& physics = s.create("PhysicsWorld").add<vehicle::PhysicsWorld>();
     physics.useTerrain(t.sharedTerrain());
-    auto boxes = t.barriers();
-    physics.addStaticBoxes(boxes);
-    auto& barriers = s.create("Barriers");
-    int n = 0;
-    for (const auto& b : boxes) {
-        auto& o = meshObject(s, &barriers, "Barrier" + std::to_string(n++), unitCube(rt), barrier);
-        o.local.position = b.center;
-        o.local.rotation = b.rotation;
-        o.local.scale = 2.0f * b.halfExtents;
-    }
+    physics.addStaticBoxes(t.barriers());
+    // the drawn ground is the ground driven on near the track
+    const vehicle::Terrain& terrain = t.terrain();
+    buildScenery(s, assets, t, [&terrain](float x, float z) { return terrain.height(x, z); });
     auto& route = s.create("WaypointRoute").add<vehicle::WaypointRoute>();
     route.points = t.waypoints();
     route.roadWidth = t.roadWidth;
@@ -254,10 +215,13 @@ void fitExhausts(vehicle::TruckEffects& fx, int truck) {
 // chase sounds. The collider comes with the driving component. `player` holds the pedals
 // of the player's truck; a computer truck has none.
 engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int truck,
-                                const vehicle::TruckData& data, const Pedals* player) {
+                                const GameAssets& assets, const Pedals* player) {
     auto& o = s.create(name);
     o.tag = player ? tags::player : tags::ai;
-    buildTruckModel(s, o, truck);
+    auto i = static_cast<std::size_t>(truck);
+    const vehicle::TruckData& data = assets.trucks[i];
+    buildTruckModel(s, o, truck, assets.truckModels[i], data, player ? TruckPaint::Player : TruckPaint::Own);
+    o.add<engine::ShadowCaster>();
     auto& drive = o.add<vehicle::VehicleController>();
     drive.applyTruck(data);
     if (player) {
@@ -293,13 +257,19 @@ struct RaceCameras {
     engine::SceneObject& end;  // looks over the grid after the finish
 };
 
-RaceCameras buildCameras(engine::Scene& s, const TrackData& t, const std::vector<vehicle::Pose>& grid) {
+RaceCameras buildCameras(engine::Scene& s, const GameAssets& assets, const TrackData& t,
+                         const std::vector<vehicle::Pose>& grid) {
+    auto sky = [&](engine::SceneObject& o) {
+        auto& c = o.add<engine::Camera>();
+        c.background = t.look.sky;
+        c.clouds = (assets.textures / "clouds.png").string();
+    };
     auto& real = s.create("CameraReal");
-    real.add<engine::Camera>().background = t.look.sky;
+    sky(real);
     auto& follow = real.add<vehicle::RaceCamera>();
     real.add<vehicle::CameraEffects>();
     auto& end = s.create("CameraEnd");
-    end.add<engine::Camera>().background = t.look.sky;
+    sky(end);
     end.local.position = grid[0].position + Vec3(0, 25, 0);
     end.local.rotation = engine::lookRotation(t.pointAt(40.0f) - end.local.position);
     return {real, follow, end};
@@ -313,8 +283,7 @@ std::vector<engine::Ref<engine::SceneObject>> buildPlayerTemplates(engine::Scene
     templates.markTemplate();
     std::vector<engine::Ref<engine::SceneObject>> out;
     for (std::size_t i = 0; i < assets.trucks.size(); ++i) {
-        auto& truck =
-            buildTruck(s, "Truck" + std::to_string(i), static_cast<int>(i), assets.trucks[i], &pedals);
+        auto& truck = buildTruck(s, "Truck" + std::to_string(i), static_cast<int>(i), assets, &pedals);
         truck.setParent(&templates);
         out.push_back(&truck);
     }
@@ -328,8 +297,7 @@ void buildOpponents(engine::Scene& s, const GameAssets& assets, const TrackData&
         static_cast<std::uint32_t>(state::Race::seed != 0 ? state::Race::seed : std::random_device{}());
     for (std::size_t i = 0; i < t.opponents.size() && i + 1 < grid.size(); ++i) {
         const auto& opp = t.opponents[i];
-        auto data = assets.trucks[static_cast<std::size_t>(opp.truck)];
-        auto& truck = buildTruck(s, opp.name, opp.truck, data, nullptr);
+        auto& truck = buildTruck(s, opp.name, opp.truck, assets, nullptr);
         truck.local.position = grid[i].position;
         truck.local.rotation = grid[i].rotation;
         auto& driver = truck.add<vehicle::AIDriver>();
@@ -348,10 +316,10 @@ void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) 
                  : assets.levels[static_cast<std::size_t>(buildIndex - state::scenes::firstLevel)];
     auto grid = t.gridSlots();
 
-    buildWorld(s, t);
+    buildWorld(s, assets, t);
     race::RoadPositionSystem& ranking = buildRanking(s, t);
     buildVolumes(s, t);
-    RaceCameras cameras = buildCameras(s, t, grid);
+    RaceCameras cameras = buildCameras(s, assets, t, grid);
 
     RaceHud hud = buildRaceHud(s, ranking, cameras.follow, {t.reward, tutorial});
     hud.logic.game.CameraReal = &cameras.real;

@@ -3,17 +3,25 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "scenes/ModelFile.h"
+#include "vehicle/TruckCatalog.h"
 
 namespace scenes {
 
-// Material names shared by the garage, the menu and the race, so paint chosen in the
-// garage shows on the race truck that uses the same material.
-std::string bodyMaterialName(int truck);
-std::string wheelMaterialName(int truck);
+// Whose colours a truck wears. The player's trucks have materials of their own, painted in
+// the garage and kept in the store; every other truck wears its colours from trucks.json,
+// so painting your truck never repaints an opponent.
+enum class TruckPaint { Player, Own };
 
-// The look of truck `truck`: body, cab, load bed and four wheels as children of `parent`
-// (1.1 x 0.5 x 2.6 m half extents; wheels of the driving shape's radius at the corners).
-void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck);
+std::string bodyMaterialName(int truck, TruckPaint paint);
+std::string wheelMaterialName(int truck, TruckPaint paint);
+
+// The look of truck `truck` from its model file: body and four wheels "Wheel0".."Wheel3"
+// as children of `parent`, tyres on the ground when `parent` stands where the physics
+// body rests. The body and rim materials take the paint; the player's take the stored
+// paint at once.
+void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck, const ModelAsset& model,
+                     const vehicle::TruckData& data, TruckPaint paint);
 
 // Paint palettes: body colours 1..5 (red, green, blue, black, orange), wheels 1..5 (white,
 // green, blue, black, orange).

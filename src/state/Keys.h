@@ -19,6 +19,8 @@ inline constexpr const char* LastReward = "LastReward";
 inline constexpr const char* LastRewardTime = "LastRewardTime";
 // How hard the computer drivers race: "easy", "normal" (also when unset) or "hard".
 inline constexpr const char* Difficulty = "Difficulty";
+// Graphics quality chosen on this machine: 0 low, 1 medium, 2 high.
+inline constexpr const char* GraphicsQuality = "GraphicsQuality";
 
 inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
 

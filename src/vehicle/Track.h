@@ -61,6 +61,8 @@ struct TrackLook {
     engine::Vec4 road{0.3f, 0.28f, 0.26f, 1.0f};
     engine::Vec4 barrier{0.85f, 0.2f, 0.15f, 1.0f};
     engine::Vec4 sky{0.55f, 0.7f, 0.85f, 1.0f};
+    std::string barrierStyle = "tyres";  // tyres, concrete or fence along the road
+    int scenerySeed = 1;                 // where the props, hills and mesas stand
 };
 
 // Checkpoints in driving order (the first is the start and finish line) and the two

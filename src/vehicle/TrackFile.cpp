@@ -31,7 +31,7 @@ constexpr std::string_view trackKeys[] = {"format",
                                           "catchUp"};
 constexpr std::string_view opponentKeys[] = {"name", "truck", "skill"};
 constexpr std::string_view zoneKeys[] = {"at", "length"};
-constexpr std::string_view lookKeys[] = {"ground", "road", "barrier", "sky"};
+constexpr std::string_view lookKeys[] = {"ground", "road", "barrier", "sky", "barrierStyle", "scenerySeed"};
 constexpr std::string_view terrainKeys[] = {"hills", "hillLength", "bank", "sand", "bumps", "jumps"};
 constexpr std::string_view riseKeys[] = {"at", "length", "height"};
 
@@ -187,6 +187,13 @@ bool readZones(const Json& j, const char* key, std::vector<Zone>& out, std::stri
     return true;
 }
 
+bool barrierStyleKnown(const TrackLook& look, std::string& error) {
+    for (const char* style : {"tyres", "concrete", "fence"})
+        if (look.barrierStyle == style) return true;
+    error = "look.barrierStyle: '" + look.barrierStyle + "' is not tyres, concrete or fence";
+    return false;
+}
+
 bool readLook(const Json& j, TrackLook& look, std::string& error) {
     auto it = j.find("look");
     if (it == j.end()) return true;
@@ -198,7 +205,10 @@ bool readLook(const Json& j, TrackLook& look, std::string& error) {
            json::color(*it, "look", "ground", look.ground, error, false) &&
            json::color(*it, "look", "road", look.road, error, false) &&
            json::color(*it, "look", "barrier", look.barrier, error, false) &&
-           json::color(*it, "look", "sky", look.sky, error, false);
+           json::color(*it, "look", "sky", look.sky, error, false) &&
+           json::string(*it, "look", "barrierStyle", look.barrierStyle, error, false) &&
+           json::integer(*it, "look", "scenerySeed", look.scenerySeed, error, false) &&
+           barrierStyleKnown(look, error);
 }
 
 bool range(float v, float lo, float hi, const std::string& field, std::string& error) {

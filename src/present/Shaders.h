@@ -1,0 +1,15 @@
+#pragma once
+
+// GLSL 3.30 sources of the world's programs.
+namespace present::shaders {
+
+extern const char* const meshVertex;
+extern const char* const meshFragment;
+extern const char* const depthVertex;
+extern const char* const depthFragment;
+extern const char* const skyVertex;
+extern const char* const skyFragment;
+extern const char* const blitVertex;
+extern const char* const blitFragment;
+
+}  // namespace present::shaders

@@ -1,0 +1,400 @@
+#include "scenes/Scenery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+
+namespace scenes {
+
+using engine::Mat4;
+using engine::Vec3;
+using vehicle::TrackData;
+
+namespace {
+
+constexpr float chunkSize = 250.0f;       // metres per side of a merged area
+constexpr float terrainMargin = 1300.0f;  // past the far clip from any point of the track
+
+// A small deterministic generator, so a seed gives the same level on every machine.
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_ & 0xFFFFFF) / static_cast<float>(0x1000000);
+    }
+    float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+
+private:
+    std::uint32_t state_;
+};
+
+// Smooth value noise, 0..1, from a hashed lattice.
+float lattice(int x, int z, std::uint32_t seed) {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+float noise(float x, float z, std::uint32_t seed) {
+    float fx = std::floor(x), fz = std::floor(z);
+    int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+    float tx = x - fx, tz = z - fz;
+    tx = tx * tx * (3 - 2 * tx);
+    tz = tz * tz * (3 - 2 * tz);
+    float a = glm::mix(lattice(ix, iz, seed), lattice(ix + 1, iz, seed), tx);
+    float b = glm::mix(lattice(ix, iz + 1, seed), lattice(ix + 1, iz + 1, seed), tx);
+    return glm::mix(a, b, tz);
+}
+
+// Distance across the ground to the nearest point of the track's centre line.
+class TrackDistance {
+public:
+    explicit TrackDistance(const TrackData& t) {
+        const auto& c = t.centre();
+        for (std::size_t i = 0; i < c.size(); i += 4) points_.push_back({c[i].x, c[i].z});
+    }
+    float operator()(float x, float z) const {
+        float best = 1e18f;
+        for (const auto& p : points_) best = std::min(best, (p.x - x) * (p.x - x) + (p.y - z) * (p.y - z));
+        return std::sqrt(best);
+    }
+
+private:
+    std::vector<engine::Vec2> points_;
+};
+
+// The desert away from the road: rolling dunes, then hills and flat-topped mesas.
+struct Desert {
+    const HeightAt& ground;
+    const TrackDistance& distance;
+    float flatReach;  // metres from the centre line where the driven ground is kept as it is
+    std::uint32_t seed;
+
+    float wild(float x, float z) const {
+        float dunes = 2.5f * noise(x / 60.0f, z / 60.0f, seed) + 1.0f * noise(x / 17.0f, z / 17.0f, seed + 1);
+        float hills = 28.0f * std::pow(noise(x / 380.0f, z / 380.0f, seed + 2), 2.0f);
+        float m = noise(x / 260.0f, z / 260.0f, seed + 3);
+        float mesa = 70.0f * glm::smoothstep(0.62f, 0.68f, m);
+        return dunes + hills + mesa;
+    }
+    // 0 by the road, 1 from where the wild desert takes over; mesas only stand far out
+    float share(float d) const { return glm::smoothstep(flatReach, flatReach + 140.0f, d); }
+    float height(float x, float z) const {
+        float d = distance(x, z);
+        float w = share(d);
+        float h = wild(x, z);
+        if (d < flatReach + 500.0f)
+            h -= 70.0f * glm::smoothstep(0.62f, 0.68f, noise(x / 260.0f, z / 260.0f, seed + 3)) *
+                 (1.0f - glm::smoothstep(flatReach + 300.0f, flatReach + 500.0f, d));
+        return glm::mix(ground(x, z), ground(x, z) + h, w);
+    }
+};
+
+// Merged static geometry by area and by material.
+class Merger {
+public:
+    Merger(engine::Scene& s, const std::string& key) : scene_(s), key_(key) {}
+
+    void add(const engine::Mesh& mesh, const Mat4& m, engine::Material& material, bool casts) {
+        if (mesh.vertices.empty()) return;
+        Vec3 lo = mesh.vertices.front().position, hi = lo;
+        for (const auto& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        Vec3 at(m * engine::Vec4(0.5f * (lo + hi), 1.0f));
+        auto cell = std::make_pair(static_cast<int>(std::floor(at.x / chunkSize)),
+                                   static_cast<int>(std::floor(at.z / chunkSize)));
+        Chunk& c = chunks_[{{cell, casts}, &material}];
+        c.casts = casts;
+        c.mesh.append(mesh, m);
+    }
+    // One object per area and material; meshes live in the run's assets.
+    void build(engine::SceneObject& parent) {
+        engine::Runtime& rt = scene_.runtime();
+        int n = 0;
+        for (auto& [k, c] : chunks_) {
+            std::string name = key_ + "." + std::to_string(n++);
+            auto& o = scene_.create("Scenery" + std::to_string(n), &parent);
+            auto& r = o.add<engine::MeshRenderer>();
+            r.mesh = &rt.assets().addMesh(name, std::move(c.mesh));
+            r.material = k.second;
+            if (c.casts) o.add<engine::ShadowCaster>();
+        }
+    }
+
+private:
+    struct Chunk {
+        engine::Mesh mesh;
+        bool casts = false;
+    };
+    engine::Scene& scene_;
+    std::string key_;
+    std::map<std::pair<std::pair<std::pair<int, int>, bool>, engine::Material*>, Chunk> chunks_;
+};
+
+// Props carry their colours in their vertices and share one white material (or one per
+// texture), so a whole area of them is a single draw call.
+class PropPlacer {
+public:
+    PropPlacer(engine::Runtime& rt, const GameAssets& assets, Merger& merger)
+        : rt_(rt), assets_(assets), merger_(merger) {}
+
+    void place(const std::string& model, const Mat4& m, Vec3 tint = Vec3(1.0f), bool casts = true) {
+        auto& parts = flattened(model);
+        for (const auto& p : parts) {
+            engine::Material& mat = material(p.part->texture);
+            Vec3 c = Vec3(p.part->color) * tint;
+            scratch_ = p.mesh;
+            for (auto& v : scratch_.vertices) v.color = c;
+            merger_.add(scratch_, m, mat, casts);
+        }
+    }
+
+private:
+    const std::vector<MergedPart>& flattened(const std::string& model) {
+        auto it = cache_.find(model);
+        if (it == cache_.end()) it = cache_.emplace(model, flatten(assets_.scenery.at(model))).first;
+        return it->second;
+    }
+    engine::Material& material(const std::string& texture) {
+        engine::Material& m = rt_.assets().material("scenery" + (texture.empty() ? "" : "#" + texture));
+        m.texture = texture;
+        return m;
+    }
+    engine::Runtime& rt_;
+    const GameAssets& assets_;
+    Merger& merger_;
+    std::map<std::string, std::vector<MergedPart>> cache_;
+    engine::Mesh scratch_;
+};
+
+Mat4 placement(Vec3 at, float yawDegrees, Vec3 scale = Vec3(1.0f)) {
+    return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(engine::yawRotation(yawDegrees)) *
+           glm::scale(Mat4(1.0f), scale);
+}
+
+// One square of terrain: vertices every `step` cells of the driven ground's lattice, each
+// cell split along the same diagonal as the ground the trucks drive on, and a skirt hanging
+// from every open edge, so squares of different detail meet without a visible gap.
+struct TerrainSquare {
+    int x0, z0, cells, step;  // in lattice cells
+};
+
+void buildSquare(const TerrainSquare& sq, float originX, float originZ, float cell, const Desert& desert,
+                 const std::function<bool(int, int)>& skip, engine::Mesh& m) {
+    const Vec3 scrub(0.78f, 0.8f, 0.62f), rock(0.82f, 0.62f, 0.5f);
+    auto vertex = [&](int i, int k, float drop) {
+        float x = originX + cell * static_cast<float>(i), z = originZ + cell * static_cast<float>(k);
+        float e = cell * static_cast<float>(sq.step);
+        float h = desert.height(x, z);
+        Vec3 n = glm::normalize(Vec3(desert.height(x - e, z) - desert.height(x + e, z), 2.0f * e,
+                                     desert.height(x, z - e) - desert.height(x, z + e)));
+        // steep faces show rock, flats show patches of scrub
+        float steep = glm::smoothstep(0.75f, 0.55f, n.y);
+        float patch = glm::smoothstep(0.55f, 0.75f, noise(x / 45.0f, z / 45.0f, desert.seed + 9));
+        Vec3 tint = glm::mix(glm::mix(Vec3(1.0f), scrub, 0.6f * patch), rock, steep);
+        m.vertices.emplace_back(Vec3(x, h - drop, z), n, engine::Vec2(x, z) / 9.0f, tint);
+        return static_cast<unsigned>(m.vertices.size() - 1);
+    };
+    const int n = sq.cells / sq.step;
+    std::vector<unsigned> grid(static_cast<std::size_t>((n + 1) * (n + 1)));
+    for (int k = 0; k <= n; ++k)
+        for (int i = 0; i <= n; ++i)
+            grid[static_cast<std::size_t>(k * (n + 1) + i)] =
+                vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 0.0f);
+    auto idx = [&](int i, int k) { return grid[static_cast<std::size_t>(k * (n + 1) + i)]; };
+    auto open = [&](int i, int k) {
+        return i < 0 || k < 0 || i >= n || k >= n || skip(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
+    };
+    auto skirt = [&](int i0, int k0, int i1, int k1) {
+        unsigned a = idx(i0, k0), b = idx(i1, k1);
+        unsigned c = vertex(sq.x0 + i1 * sq.step, sq.z0 + k1 * sq.step, 3.0f);
+        unsigned d = vertex(sq.x0 + i0 * sq.step, sq.z0 + k0 * sq.step, 3.0f);
+        // seen from either side
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d, a, c, b, a, d, c});
+    };
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < n; ++i) {
+            if (open(i, k)) continue;
+            unsigned a = idx(i, k), b = idx(i + 1, k), c = idx(i, k + 1), d = idx(i + 1, k + 1);
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});  // counter-clockwise from above
+            if (open(i - 1, k)) skirt(i, k, i, k + 1);
+            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1);
+            if (open(i, k - 1)) skirt(i, k, i + 1, k);
+            if (open(i, k + 1)) skirt(i, k + 1, i + 1, k + 1);
+        }
+}
+
+void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::Material& sand,
+                  Merger& merger) {
+    const auto& g = driven.grid();
+    const float cell = g.cell;
+    // near the road every vertex of the driven ground is drawn; further out fewer
+    const int near = std::max(1, static_cast<int>(std::round(100.0f / cell)));  // cells per inner square
+    const int coarse = std::max(1, static_cast<int>(std::round(10.0f / cell)));
+    const int far = std::max(1, static_cast<int>(std::round(20.0f / cell)));
+    const int squaresX = (g.countX - 1 + near - 1) / near, squaresZ = (g.countZ - 1 + near - 1) / near;
+    auto nearRoad = [&](int x0, int z0) {
+        for (int k = 0; k <= near; k += 2)
+            for (int i = 0; i <= near; i += 2) {
+                int gx = std::min(x0 + i, g.countX - 1), gz = std::min(z0 + k, g.countZ - 1);
+                if (g.roadDistance[static_cast<std::size_t>(gz * g.countX + gx)] < 35.0f) return true;
+            }
+        return false;
+    };
+    auto none = [](int, int) { return false; };
+    for (int sz = 0; sz < squaresZ; ++sz)
+        for (int sx = 0; sx < squaresX; ++sx) {
+            engine::Mesh m;
+            int x0 = sx * near, z0 = sz * near;
+            buildSquare({x0, z0, near, nearRoad(x0, z0) ? 1 : coarse}, g.originX, g.originZ, cell, desert,
+                        none, m);
+            merger.add(m, Mat4(1.0f), sand, false);
+        }
+    // the open desert out to past the far clip, in big squares with a hole where the inner ones lie
+    const int innerX = squaresX * near, innerZ = squaresZ * near;
+    const int big = 25 * far;  // cells per outer square
+    const int ring = static_cast<int>(std::ceil(terrainMargin / (cell * static_cast<float>(big))));
+    auto inner = [&](int i, int k) { return i >= 0 && k >= 0 && i < innerX && k < innerZ; };
+    for (int sz = -ring; sz < ring + (innerZ + big - 1) / big; ++sz)
+        for (int sx = -ring; sx < ring + (innerX + big - 1) / big; ++sx) {
+            int x0 = sx * big, z0 = sz * big;
+            if (inner(x0, z0) && inner(x0 + big - 1, z0 + big - 1)) continue;
+            engine::Mesh m;
+            buildSquare({x0, z0, big, far}, g.originX, g.originZ, cell, desert, inner, m);
+            if (!m.indices.empty()) merger.add(m, Mat4(1.0f), sand, false);
+        }
+}
+
+// The road's ribbon on the driven ground: u across (0 left edge, 1 right), v along it, one
+// unit per road width, so the dirt texture keeps its proportions.
+engine::Mesh roadRibbon(const TrackData& t) {
+    engine::Mesh m;
+    const std::size_t n = std::max<std::size_t>(t.centre().size(), 3);
+    const float step = t.length() / static_cast<float>(n), half = 0.5f * t.roadWidth;
+    for (std::size_t i = 0; i <= n; ++i) {
+        float d = step * static_cast<float>(i);
+        Vec3 l = t.poseAt(d, -half).position, r = t.poseAt(d, half).position;
+        Vec3 ahead = t.poseAt(d + step).position - t.poseAt(d - step).position;
+        Vec3 up = glm::cross(ahead, r - l);
+        if (up.y < 0.0f) up = -up;
+        up = glm::length(up) > 1e-6f ? glm::normalize(up) : Vec3(0, 1, 0);
+        float v = d / t.roadWidth;
+        m.vertices.emplace_back(l + Vec3(0, 0.03f, 0), up, engine::Vec2(0.0f, v));
+        m.vertices.emplace_back(r + Vec3(0, 0.03f, 0), up, engine::Vec2(1.0f, v));
+        if (i == 0) continue;
+        auto b = static_cast<unsigned>(m.vertices.size() - 4);
+        unsigned quad[] = {b, b + 1, b + 3, b, b + 3, b + 2};
+        // wound counter-clockwise seen from above, whichever way the track turns
+        Vec3 p0 = m.vertices[b].position, p1 = m.vertices[b + 1].position, p3 = m.vertices[b + 3].position;
+        if (glm::cross(p1 - p0, p3 - p0).y < 0.0f) std::swap(quad[1], quad[2]), std::swap(quad[4], quad[5]);
+        m.indices.insert(m.indices.end(), std::begin(quad), std::end(quad));
+    }
+    return m;
+}
+
+void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehicle::StaticBox>& boxes) {
+    const std::string& style = t.look.barrierStyle;
+    const float modelHeight = style == "fence" ? 1.3f : 1.2f;
+    Vec3 accent(t.look.barrier);
+    int segment = 0;
+    for (const auto& b : boxes) {
+        float length = 2.0f * b.halfExtents.z;
+        int pieces = std::max(1, static_cast<int>(std::round(length)));
+        float step = length / static_cast<float>(pieces);
+        Mat4 box = glm::translate(Mat4(1.0f), b.center) * glm::mat4_cast(b.rotation);
+        for (int k = 0; k < pieces; ++k) {
+            float z = -0.5f * length + (static_cast<float>(k) + 0.5f) * step;
+            Mat4 m = box * glm::translate(Mat4(1.0f), Vec3(0.0f, -b.halfExtents.y, z)) *
+                     glm::scale(Mat4(1.0f), Vec3(1.0f, 2.0f * b.halfExtents.y / modelHeight, step));
+            // tyre walls in bands of the level's colour; concrete and fence keep theirs
+            bool band = style == "tyres" && (segment++ / 2) % 2 == 0;
+            // the shadow pass would cost more for kilometres of wall than it shows
+            props.place(style, m, band ? accent * 6.0f : Vec3(1.0f), false);
+        }
+    }
+}
+
+}  // namespace
+
+void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t, const HeightAt& ground) {
+    engine::Runtime& rt = s.runtime();
+    const std::string key = "track." + t.name;
+    const int quality = rt.renderSettings().qualityLevel;
+    auto& root = s.create("Scenery");
+    Merger merger(s, key + ".scenery");
+    PropPlacer props(rt, assets, merger);
+
+    TrackDistance distance(t);
+    const float clear = 0.5f * t.roadWidth + TrackData::shoulder + TrackData::barrierThickness;
+    Desert desert{ground, distance, clear + 25.0f, static_cast<std::uint32_t>(t.look.scenerySeed)};
+
+    auto& sand = rt.assets().material(key + ".ground", t.look.ground);
+    sand.texture = (assets.textures / "sand.png").string();
+    buildTerrain(t.terrain(), desert, sand, merger);
+
+    auto& road = rt.assets().material(key + ".road", glm::mix(t.look.road, t.look.ground, 0.3f) * 1.15f);
+    road.color.a = 1.0f;
+    road.texture = (assets.textures / "dirt.png").string();
+    auto& roadObject = s.create("Road", &root);
+    auto& rr = roadObject.add<engine::MeshRenderer>();
+    rr.mesh = &rt.assets().meshOr(key + ".ribbon", [&] { return roadRibbon(t); });
+    rr.material = &road;
+
+    buildBarriers(props, t, t.barriers());
+
+    // the start and finish: a post at each road edge and the chequered banner between
+    vehicle::Pose start = t.poseAt(0.0f);
+    Mat4 gate = glm::translate(Mat4(1.0f), start.position) * glm::mat4_cast(start.rotation);
+    float half = 0.5f * t.roadWidth + TrackData::shoulder + 0.6f;
+    for (float side : {-half, half})
+        props.place("gantry", gate * glm::translate(Mat4(1.0f), Vec3(side, 0, 0)));
+    props.place("banner", gate * glm::scale(Mat4(1.0f), Vec3(2.0f * half, 1.0f, 1.0f)));
+
+    // grandstands face the road where the crowd cheers
+    for (const auto& z : t.zoneBoxes(t.clap)) {
+        Mat4 m = glm::translate(Mat4(1.0f), z.center) * glm::mat4_cast(z.rotation) *
+                 glm::translate(Mat4(1.0f), Vec3(clear + 2.0f, -z.center.y, 0.0f));
+        props.place("stand", m);
+    }
+
+    // props beside the road and out in the desert, from the level's seed
+    Random random(static_cast<std::uint32_t>(t.look.scenerySeed));
+    const float density[] = {0.4f, 1.0f, 1.6f};
+    const float along = 14.0f / density[std::clamp(quality, 0, 2)];
+    for (float d = 20.0f; d < t.length(); d += along * random.range(0.6f, 1.4f)) {
+        float side = random.next() < 0.5f ? -1.0f : 1.0f;
+        float r = random.next();
+        float off = clear + (r < 0.25f ? random.range(2.5f, 6.0f) : random.range(8.0f, 90.0f));
+        vehicle::Pose p = t.poseAt(d, side * off);
+        Vec3 at = p.position;
+        if (distance(at.x, at.z) < clear + 2.0f) continue;  // another stretch of road runs here
+        at.y = desert.height(at.x, at.z);
+        float yaw = random.range(0.0f, 360.0f);
+        if (off < clear + 6.5f) {
+            // close to the road: signs and flags, turned to face it
+            float face = glm::degrees(
+                std::atan2(-side * (p.rotation * Vec3(1, 0, 0)).x, -side * (p.rotation * Vec3(1, 0, 0)).z));
+            props.place(random.next() < 0.5f ? "sign" : "flag", placement(at, face + 90.0f));
+        } else if (random.next() < 0.55f) {
+            props.place("cactus", placement(at, yaw, Vec3(random.range(0.7f, 1.4f))));
+        } else {
+            float sc = random.range(0.6f, 2.8f);
+            props.place("rock", placement(at - Vec3(0, 0.2f * sc, 0), yaw,
+                                          Vec3(sc, sc * random.range(0.6f, 1.2f), sc)));
+        }
+    }
+    merger.build(root);
+}
+
+}  // namespace scenes

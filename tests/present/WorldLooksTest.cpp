@@ -1,0 +1,133 @@
+#include <cstdlib>
+
+#include "e2e/GameFixture.h"
+#include "engine/Render.h"
+#include "frontend/Menu.h"
+#include "present/Screenshot.h"
+#include "state/Keys.h"
+
+// What a player must see, checked by regions and colours of real frames of the game.
+namespace {
+
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    static constexpr int width = 1280, height = 720;
+
+    engine::Vec3 at(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    engine::Vec3 mean(int x0, int y0, int x1, int y1) const {
+        engine::Vec3 sum(0.0f);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += at(x, y);
+        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+    }
+};
+
+// Pixels of the box that got darker than in `before` by more than `by` on every channel.
+int darkened(const Picture& before, const Picture& after, int x0, int y0, int x1, int y1, float by) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (glm::all(glm::lessThan(after.at(x, y) + engine::Vec3(by), before.at(x, y)))) ++n;
+    return n;
+}
+
+class WorldLooks : public e2e::GameTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // LeakSanitizer's check at exit can crash while a rasteriser thread per core is alive
+        setenv("LP_NUM_THREADS", "2", 0);
+    }
+
+    // Renders, or skips the test when this machine has no GL at all.
+    bool shoot(app::App& game, Picture& p) {
+        std::string error;
+        if (!present::renderToPixels(game.runtime(), Picture::width, Picture::height, p.rgba, error)) {
+            if (error.rfind("cannot draw without a window", 0) == 0) {
+                skipped = true;
+                return false;
+            }
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return true;
+    }
+    // Level `index` raced by the computer for `seconds`, the player's truck in the middle.
+    std::unique_ptr<app::App> race(int index, float seconds) {
+        options.autoplay = true;
+        auto game = start();
+        game->runtime().prefs().setString(state::keys::Name, "Ada");
+        state::Menu::levelcounter = index - 1;
+        state::Menu::LapsCheck = frontend::Menu::lapsFor(index - 1);
+        game->runtime().loadScene(index);
+        runUntil(*game, seconds, [] { return false; });
+        return game;
+    }
+    bool skipped = false;
+};
+
+TEST_F(WorldLooks, TheSkyAboveTheHorizonIsNotTheGroundBelowIt) {
+    auto game = race(1, 8.0f);
+    Picture p;
+    if (!shoot(*game, p)) GTEST_SKIP() << "no OpenGL here";
+    engine::Vec3 sky = p.mean(820, 110, 1020, 200), ground = p.mean(320, 420, 500, 520);
+    EXPECT_GT(glm::length(sky - ground), 40.0f)
+        << "sky " << sky.x << "," << sky.y << "," << sky.z << " ground " << ground.x << "," << ground.y << ","
+        << ground.z;
+    EXPECT_GT(sky.z, ground.z);  // a blue sky over sand
+}
+
+TEST_F(WorldLooks, TheSunsShadowDarkensTheGroundBesideATruck) {
+    auto game = race(1, 8.0f);
+    Picture lit, unlit;
+    if (!shoot(*game, lit)) GTEST_SKIP() << "no OpenGL here";
+    game->runtime().renderSettings().shadows = false;
+    ASSERT_TRUE(shoot(*game, unlit));
+    // the chase camera keeps the player's truck in the lower middle of the picture
+    EXPECT_GT(darkened(unlit, lit, 400, 380, 900, 700, 25.0f), 3000);
+}
+
+TEST_F(WorldLooks, TwoLevelsLookDifferent) {
+    Picture one, ten;
+    {
+        auto game = race(1, 8.0f);
+        if (!shoot(*game, one)) GTEST_SKIP() << "no OpenGL here";
+    }
+    state::resetStatics();
+    {
+        auto game = race(10, 8.0f);
+        ASSERT_TRUE(shoot(*game, ten));
+    }
+    // the skies alone differ by palette; the ground by texture, props and barriers
+    EXPECT_GT(glm::length(one.mean(820, 110, 1020, 200) - ten.mean(820, 110, 1020, 200)), 30.0f);
+    int differing = 0;
+    for (int y = 300; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4)
+            if (glm::length(one.at(x, y) - ten.at(x, y)) > 40.0f) ++differing;
+    EXPECT_GT(differing, 320 * 105 / 4);
+}
+
+TEST_F(WorldLooks, ARepaintInTheGarageChangesTheBodysPixels) {
+    auto game = start();
+    ASSERT_EQ(script(*game,
+                     "frames 2\ntype Cy\nclick GetInput\nclick GarageButton\nframes 30\nclick BodyPaint\n"
+                     "frames 60\n"),
+              "");
+    Picture before, after;
+    if (!shoot(*game, before)) GTEST_SKIP() << "no OpenGL here";
+    ASSERT_EQ(script(*game, "click VehicleColorGet3\nframes 2\n"), "");
+    ASSERT_TRUE(shoot(*game, after));
+    // the truck stands right of the paint panel; blue paint makes its body blue
+    int bluer = 0;
+    for (int y = 150; y < 600; ++y)
+        for (int x = 700; x < 1000; ++x) {
+            engine::Vec3 a = before.at(x, y), b = after.at(x, y);
+            if (b.z > b.x + 60.0f && b.z > a.z + 40.0f) ++bluer;
+        }
+    EXPECT_GT(bluer, 5000);
+}
+
+}  // namespace
