@@ -13,7 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
-    const auto started = std::chrono::steady_clock::now();
+    // the window reports how long the start took; a build without one has nothing to tell
+    [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
     app::AppOptions opt;
     CLI::App cli{"Dustline: truck racing"};
     cli.add_flag("--headless", opt.headless, "Run without a window");
