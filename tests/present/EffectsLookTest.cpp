@@ -45,7 +45,6 @@ class EffectsLook : public e2e::GameTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LP_NUM_THREADS", "2", 0);
     }
     std::unique_ptr<app::App> race(int index) {
         options.autoplay = true;

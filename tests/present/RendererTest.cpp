@@ -22,8 +22,6 @@ protected:
     void SetUp() override {
         // No display needed: SDL renders through EGL.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // LeakSanitizer's check at exit can crash while a rasteriser thread per core is alive
-        setenv("LP_NUM_THREADS", "2", 0);
         int index = addScene("look", [this](engine::Scene& s) {
             auto& cam = s.create("camera");
             cam.local.position = {0.0f, 0.0f, -6.0f};

@@ -38,8 +38,6 @@ class WorldLooks : public e2e::GameTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // LeakSanitizer's check at exit can crash while a rasteriser thread per core is alive
-        setenv("LP_NUM_THREADS", "2", 0);
     }
 
     // Renders, or skips the test when this machine has no GL at all.
