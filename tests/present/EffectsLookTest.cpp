@@ -43,9 +43,7 @@ engine::Vec2 project(const engine::SceneObject& camera, const engine::Camera& c,
 
 class EffectsLook : public e2e::GameTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
     std::unique_ptr<app::App> race(int index) {
         options.autoplay = true;
         auto game = start();

@@ -36,9 +36,7 @@ int darkened(const Picture& before, const Picture& after, int x0, int y0, int x1
 
 class WorldLooks : public e2e::GameTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
+    void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     // Renders, or skips the test when this machine has no GL at all.
     bool shoot(app::App& game, Picture& p) {
