@@ -35,3 +35,9 @@ add_link_options(-pthread -fexceptions)
 
 # Standard headers that Emscripten's C++ library names otherwise.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/src/web/compat)
+
+# the model reader, with the image reader it brings, which the renderer's textures use too
+add_library(web_tinygltf STATIC ${PROJECT_SOURCE_DIR}/src/web/TinyGltf.cpp)
+target_include_directories(web_tinygltf SYSTEM PUBLIC ${web_inc} ${web_inc}/stb)
+target_compile_options(web_tinygltf PRIVATE -w)
+add_library(TinyGLTF::TinyGLTF ALIAS web_tinygltf)
