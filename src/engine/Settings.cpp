@@ -51,13 +51,13 @@ const SettingKey* Settings::known(const std::string& key) const {
 }
 
 bool Settings::check(const std::string& key, const std::string& value, std::string& error) const {
-    const SettingKey* spec = known(key);
-    if (!spec) {
+    const SettingKey* setting = known(key);
+    if (!setting) {
         error = key + ": unknown";
         return false;
     }
     using Kind = SettingKey::Kind;
-    switch (spec->kind) {
+    switch (setting->kind) {
         case Kind::Text:
             return true;
         case Kind::Flag:
@@ -69,9 +69,9 @@ bool Settings::check(const std::string& key, const std::string& value, std::stri
             error = key + ": '" + value + "' is not a number";
             return false;
         case Kind::Choice:
-            if (std::find(spec->choices.begin(), spec->choices.end(), value) != spec->choices.end())
+            if (std::find(setting->choices.begin(), setting->choices.end(), value) != setting->choices.end())
                 return true;
-            error = key + ": '" + value + "' is not " + joined(spec->choices);
+            error = key + ": '" + value + "' is not " + joined(setting->choices);
             return false;
     }
     return false;
