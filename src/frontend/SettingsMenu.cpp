@@ -27,6 +27,9 @@ const std::vector<SettingRow>& settingRows() {
         const std::vector<std::pair<std::string, engine::PrefValue>> onOff = {{"Off", 0}, {"On", 1}};
         return std::vector<SettingRow>{
             {"Master volume", opt::MasterVolume, volume, 100},
+            {"Music volume", opt::MusicVolume, volume, 100},
+            {"Effects volume", opt::EffectsVolume, volume, 100},
+            {"Graphics", state::keys::GraphicsQuality, {{"Low", 0}, {"Medium", 1}, {"High", 2}}, 1},
             {"Difficulty",
              state::keys::Difficulty,
              {{"Easy", "easy"}, {"Normal", "normal"}, {"Hard", "hard"}},

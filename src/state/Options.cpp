@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Runtime.h"
+#include "state/Keys.h"
 
 namespace state::options {
 
@@ -41,6 +42,8 @@ void apply(engine::Runtime& runtime) {
     engine::RenderSettings& rs = runtime.renderSettings();
     rs.vsync = read(store, Vsync, 1) == 1;
     rs.fullScreen = read(store, WindowFullScreen, 0) == 1;
+    // medium holds the frame rate on two cores of a software rasteriser
+    rs.qualityLevel = std::clamp(read(store, keys::GraphicsQuality, 1), 0, 2);
 }
 
 void restoreWindow(engine::Runtime& runtime) {

@@ -66,6 +66,13 @@ TEST_F(SettingsMenu, StepsASettingThroughItsChoicesAndPutsItIntoEffectAtOnce) {
     menu->step(rowOf(state::keys::Difficulty));
     EXPECT_EQ(runtime.prefs().getString(state::keys::Difficulty), "easy");
 
+    EXPECT_EQ(value(state::keys::GraphicsQuality), "Medium");
+    menu->step(rowOf(state::keys::GraphicsQuality));
+    EXPECT_EQ(runtime.prefs().getInt(state::keys::GraphicsQuality), 2);
+    EXPECT_EQ(runtime.renderSettings().qualityLevel, 2);
+    menu->step(rowOf(state::keys::GraphicsQuality));
+    EXPECT_EQ(runtime.renderSettings().qualityLevel, 0);
+
     runtime.prefs().setInt(opt::MasterVolume, 55);  // edited by hand: not a choice
     menu->step(volume);
     EXPECT_EQ(runtime.prefs().getInt(opt::MasterVolume), 0);
