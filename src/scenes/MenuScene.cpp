@@ -50,6 +50,10 @@ engine::Button& clickButton(engine::Scene& s, engine::SceneObject* parent, const
     return b;
 }
 
+// The showroom stands on a rise, so the garage camera (whose height the garage sets) looks
+// across at the truck rather than down on its roof, with the horizon in view.
+constexpr float showroomFloorHeight = 7.0f;
+
 void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection& garage) {
     engine::Runtime& rt = s.runtime();
     auto& floor = s.create("ShowroomFloor");
@@ -77,9 +81,10 @@ void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection
     sand.texture = (assets.textures / "sand.png").string();
     sand.textureScale = 250.0f;
     fr.material = &sand;
-    floor.local.position = {0, -0.1f, 0};
+    floor.local.position = {0, showroomFloorHeight - 0.1f, 0};
 
     auto& showroom = s.create("Showroom");
+    showroom.local.position.y = showroomFloorHeight;
     for (int k = 0; k < state::truckCount; ++k) {
         auto& truck = s.create("GarageTruck" + std::to_string(k), &showroom);
         // the model's origin is where the physics body rests, a ride height above the floor
@@ -97,7 +102,7 @@ void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection
     }
     auto point = [&](const std::string& name, Vec3 p) -> engine::SceneObject& {
         auto& o = s.create(name);
-        o.local.position = p;
+        o.local.position = p + Vec3(0, showroomFloorHeight, 0);
         return o;
     };
     garage.VehiclesWheelPoints.push_back(&point("VehiclesWheelPoints", {4.5f, 1.6f, 3.5f}));
@@ -325,7 +330,7 @@ void buildLightAndCamera(engine::Scene& s, const GameAssets& assets) {
     auto& view = camera.add<engine::Camera>();
     view.background = {0.62f, 0.72f, 0.82f, 1};
     view.clouds = (assets.textures / "clouds.png").string();
-    camera.local.position = {0, VehiclesSelection::showroomCameraHeight, -11};
+    camera.local.position = {0, VehiclesSelection::showroomCameraHeight, -8.5f};
     camera.add<frontend::CameraRotateTarget>();
 }
 
