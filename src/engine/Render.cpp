@@ -6,6 +6,13 @@
 
 namespace engine {
 
+bool DrawRange::holds(Vec3 eye) const {
+    if (always()) return true;
+    Vec2 p(eye.x, eye.z);
+    float d = glm::length(p - glm::clamp(p, areaMin, areaMax));
+    return d >= from && d < until;
+}
+
 void MeshRenderer::describe(Describe<MeshRenderer>& d) { d.name("MeshRenderer"); }
 void SpriteRenderer::describe(Describe<SpriteRenderer>& d) { d.name("SpriteRenderer"); }
 void ShadowCaster::describe(Describe<ShadowCaster>& d) { d.name("ShadowCaster"); }

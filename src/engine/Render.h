@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,11 +63,23 @@ private:
     std::map<std::string, std::unique_ptr<Mesh>> meshes_;
 };
 
+// Where a renderer is drawn from: while the camera stands at least `from` and less than
+// `until` metres across the ground from the rectangle `areaMin`..`areaMax` (x and z). A near
+// and a far version of the same scenery that name the same area take turns, never both.
+struct DrawRange {
+    float from = 0.0f;
+    float until = std::numeric_limits<float>::infinity();
+    Vec2 areaMin{0.0f}, areaMax{0.0f};
+    bool always() const { return from <= 0.0f && until == std::numeric_limits<float>::infinity(); }
+    bool holds(Vec3 eye) const;
+};
+
 class MeshRenderer : public ComponentOf<MeshRenderer> {
 public:
     static void describe(Describe<MeshRenderer>& d);
     const Mesh* mesh = nullptr;
     Material* material = nullptr;
+    DrawRange range;
 };
 
 // A 2D image in the world (a place badge over a truck).

@@ -446,6 +446,10 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
             item.mesh = mesh;
             item.gpu = &upload(*mesh);
         }
+        if (!item.renderer->range.holds(eye_)) {
+            ++stats_.objectsCulled;
+            continue;
+        }
         engine::Mat4 model = item.object->worldMatrix();
         engine::Mat3 m3(model);
         float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
@@ -561,7 +565,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 foc
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
         const engine::Mesh* mesh = item.renderer->mesh;
-        if (!item.caster || !mesh || mesh->indices.empty()) continue;
+        if (!item.caster || !mesh || mesh->indices.empty() || !item.renderer->range.holds(eye_)) continue;
         if (item.mesh != mesh || !item.gpu || item.gpu->vertexData != mesh->vertices.data()) {
             item.mesh = mesh;
             item.gpu = &upload(*mesh);

@@ -245,9 +245,14 @@ public:
                   std::to_string(std::chrono::duration<double, std::milli>(sinceStart).count()) +
                   " ms after start\n";
     }
-    void add(std::chrono::steady_clock::duration d, const FrameStats& stats) {
-        lines_ += std::to_string(std::chrono::duration<double, std::milli>(d).count()) + " " +
-                  std::to_string(stats.drawCalls) + " " + std::to_string(stats.objectsDrawn) + "\n";
+    // `began` counts from the game's start, so a frame rate can be read off any stretch of
+    // frames, waits between them included.
+    void add(std::chrono::steady_clock::duration began, std::chrono::steady_clock::duration d,
+             const FrameStats& stats, const std::string& scene) {
+        using ms = std::chrono::duration<double, std::milli>;
+        lines_ += std::to_string(ms(began).count()) + " " + std::to_string(ms(d).count()) + " " +
+                  std::to_string(stats.drawCalls) + " " + std::to_string(stats.objectsDrawn) + " " + scene +
+                  "\n";
     }
     bool write(const std::filesystem::path& file, std::string& error) const {
         std::ofstream out(file);
@@ -255,7 +260,7 @@ public:
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("VmHWM:", 0) == 0) out << "# peak memory " << line.substr(6) << "\n";
-        out << "# frame_ms draw_calls objects_drawn\n" << lines_;
+        out << "# began_ms frame_ms draw_calls objects_drawn scene\n" << lines_;
         out.close();
         if (!out) error = file.string() + ": cannot write";
         return static_cast<bool>(out);
@@ -360,7 +365,8 @@ bool GameWindow::run(long frames) {
         if (!options_.frameLog.empty()) {
             glFinish();  // the frame's pixels are done, not only queued
             if (parts_->frames == 0) parts_->log.first(Clock::now() - options_.started);
-            parts_->log.add(Clock::now() - now, parts_->renderer->stats());
+            parts_->log.add(now - options_.started, Clock::now() - now, parts_->renderer->stats(),
+                            runtime_.activeScene().name());
         }
         ++parts_->frames;
         parts_->loop.applyMode();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/Render.h"
 #include "engine/Runtime.h"
@@ -99,26 +101,46 @@ struct Desert {
     }
 };
 
-// Merged static geometry by area and by material.
+// How merged scenery is cut into areas, and from how far each version of an area shows.
+// Versions of one family (the terrain's detail levels, the barriers' near and far look)
+// are measured from the same rectangle: everything the family merged in that area.
+struct Band {
+    int family;   // 0: one version only, drawn at every distance
+    float chunk;  // metres per side of a merged area
+    float from = 0.0f, until = std::numeric_limits<float>::infinity();
+};
+constexpr Band everywhere{0, chunkSize};
+
+// Merged static geometry by area, band and material.
 class Merger {
 public:
     Merger(engine::Scene& s, const std::string& key) : scene_(s), key_(key) {}
 
-    void add(const engine::Mesh& mesh, const Mat4& m, engine::Material& material, bool casts) {
+    // `anchor` picks the area (by default the piece's own centre): the versions of one thing
+    // give the same anchor, so they land in the same area.
+    void add(const engine::Mesh& mesh, const Mat4& m, engine::Material& material, bool casts,
+             const Band& band = everywhere, std::optional<Vec3> anchor = {}) {
         if (mesh.vertices.empty()) return;
-        Vec3 lo = mesh.vertices.front().position, hi = lo;
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
         for (const auto& v : mesh.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
+            Vec3 p(m * engine::Vec4(v.position, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
         }
-        Vec3 at(m * engine::Vec4(0.5f * (lo + hi), 1.0f));
-        auto cell = std::make_pair(static_cast<int>(std::floor(at.x / chunkSize)),
-                                   static_cast<int>(std::floor(at.z / chunkSize)));
-        Chunk& c = chunks_[{{cell, casts}, &material}];
+        Vec3 at = anchor.value_or(0.5f * (lo + hi));
+        Cell cell{band.family, static_cast<int>(std::floor(at.x / band.chunk)),
+                  static_cast<int>(std::floor(at.z / band.chunk))};
+        Chunk& c = chunks_[{cell, band.from, casts, &material}];
         c.casts = casts;
+        c.until = band.until;
         c.mesh.append(mesh, m);
+        auto [area, fresh] = areas_.try_emplace(cell, engine::Vec2(lo.x, lo.z), engine::Vec2(hi.x, hi.z));
+        if (!fresh) {
+            area->second.first = glm::min(area->second.first, engine::Vec2(lo.x, lo.z));
+            area->second.second = glm::max(area->second.second, engine::Vec2(hi.x, hi.z));
+        }
     }
-    // One object per area and material; meshes live in the run's assets.
+    // One object per area, band and material; meshes live in the run's assets.
     void build(engine::SceneObject& parent) {
         engine::Runtime& rt = scene_.runtime();
         int n = 0;
@@ -126,20 +148,40 @@ public:
             std::string name = key_ + "." + std::to_string(n++);
             auto& o = scene_.create("Scenery" + std::to_string(n), &parent);
             auto& r = o.add<engine::MeshRenderer>();
+            // built by doubling: the spare capacity would stay for the whole run
+            c.mesh.vertices.shrink_to_fit();
+            c.mesh.indices.shrink_to_fit();
             r.mesh = &rt.assets().addMesh(name, std::move(c.mesh));
-            r.material = k.second;
+            r.material = k.material;
+            if (k.cell.family != 0) {
+                const auto& area = areas_.at(k.cell);
+                r.range = {k.from, c.until, area.first, area.second};
+            }
             if (c.casts) o.add<engine::ShadowCaster>();
         }
     }
 
 private:
+    struct Cell {
+        int family, x, z;
+        auto operator<=>(const Cell&) const = default;
+    };
+    struct Key {
+        Cell cell;
+        float from;
+        bool casts;
+        engine::Material* material;
+        auto operator<=>(const Key&) const = default;
+    };
     struct Chunk {
         engine::Mesh mesh;
         bool casts = false;
+        float until = 0.0f;
     };
     engine::Scene& scene_;
     std::string key_;
-    std::map<std::pair<std::pair<std::pair<int, int>, bool>, engine::Material*>, Chunk> chunks_;
+    std::map<Key, Chunk> chunks_;
+    std::map<Cell, std::pair<engine::Vec2, engine::Vec2>> areas_;
 };
 
 // Props carry their colours in their vertices and share one white material (or one per
@@ -149,15 +191,35 @@ public:
     PropPlacer(engine::Runtime& rt, const GameAssets& assets, Merger& merger)
         : rt_(rt), assets_(assets), merger_(merger) {}
 
-    void place(const std::string& model, const Mat4& m, Vec3 tint = Vec3(1.0f), bool casts = true) {
+    void place(const std::string& model, const Mat4& m, Vec3 tint = Vec3(1.0f), bool casts = true,
+               const Band& band = everywhere, std::optional<Vec3> anchor = {}) {
         auto& parts = flattened(model);
         for (const auto& p : parts) {
             engine::Material& mat = material(p.part->texture);
             Vec3 c = Vec3(p.part->color) * tint;
             scratch_ = p.mesh;
             for (auto& v : scratch_.vertices) v.color = c;
-            merger_.add(scratch_, m, mat, casts);
+            merger_.add(scratch_, m, mat, casts, band, anchor);
         }
+    }
+    // The model seen from afar: one box over its bounds in its average colour.
+    void placeBox(const std::string& model, const Mat4& m, Vec3 tint, const Band& band, Vec3 anchor) {
+        auto& parts = flattened(model);
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-lo), colour(0.0f);
+        float weight = 0.0f;
+        for (const auto& p : parts) {
+            for (const auto& v : p.mesh.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            colour += Vec3(p.part->color) * static_cast<float>(p.mesh.vertices.size());
+            weight += static_cast<float>(p.mesh.vertices.size());
+        }
+        if (weight == 0.0f) return;
+        scratch_ = engine::Mesh::box(hi - lo);
+        for (auto& v : scratch_.vertices) v.color = colour / weight * tint;
+        merger_.add(scratch_, m * glm::translate(Mat4(1.0f), 0.5f * (lo + hi)), material(""), false, band,
+                    anchor);
     }
 
 private:
@@ -181,6 +243,16 @@ private:
 Mat4 placement(Vec3 at, float yawDegrees, Vec3 scale = Vec3(1.0f)) {
     return glm::translate(Mat4(1.0f), at) * glm::mat4_cast(engine::yawRotation(yawDegrees)) *
            glm::scale(Mat4(1.0f), scale);
+}
+
+// How far from the camera the finer versions of the scenery reach, by quality level.
+struct Detail {
+    float fineGround, midGround;  // metres: every lattice vertex, then every second one
+    float barriers;               // metres: the barriers' own model, then boxes
+};
+Detail detailFor(int quality) {
+    static const Detail levels[] = {{50.0f, 150.0f, 40.0f}, {70.0f, 200.0f, 60.0f}, {110.0f, 320.0f, 100.0f}};
+    return levels[std::clamp(quality, 0, 2)];
 }
 
 // One square of terrain: vertices every `step` cells of the driven ground's lattice, each
@@ -236,7 +308,7 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
 }
 
 void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::Material& sand,
-                  Merger& merger) {
+                  const Detail& detail, Merger& merger) {
     const auto& g = driven.grid();
     const float cell = g.cell;
     // near the road every vertex of the driven ground is drawn; further out fewer
@@ -253,13 +325,28 @@ void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::
         return false;
     };
     auto none = [](int, int) { return false; };
+    // by the road, every vertex of the lattice only near the camera; further off every
+    // second one, then as coarse as the open desert
+    const int fineSteps[] = {1, std::min(2, coarse), coarse};
+    const Band bands[] = {{1, cell * static_cast<float>(near), 0.0f, detail.fineGround},
+                          {1, cell * static_cast<float>(near), detail.fineGround, detail.midGround},
+                          {1, cell * static_cast<float>(near), detail.midGround}};
     for (int sz = 0; sz < squaresZ; ++sz)
         for (int sx = 0; sx < squaresX; ++sx) {
-            engine::Mesh m;
             int x0 = sx * near, z0 = sz * near;
-            buildSquare({x0, z0, near, nearRoad(x0, z0) ? 1 : coarse}, g.originX, g.originZ, cell, desert,
-                        none, m);
-            merger.add(m, Mat4(1.0f), sand, false);
+            Vec3 centre(g.originX + cell * (static_cast<float>(x0) + 0.5f * static_cast<float>(near)), 0.0f,
+                        g.originZ + cell * (static_cast<float>(z0) + 0.5f * static_cast<float>(near)));
+            if (!nearRoad(x0, z0)) {
+                engine::Mesh m;
+                buildSquare({x0, z0, near, coarse}, g.originX, g.originZ, cell, desert, none, m);
+                merger.add(m, Mat4(1.0f), sand, false);
+                continue;
+            }
+            for (int v = 0; v < 3; ++v) {
+                engine::Mesh m;
+                buildSquare({x0, z0, near, fineSteps[v]}, g.originX, g.originZ, cell, desert, none, m);
+                merger.add(m, Mat4(1.0f), sand, false, bands[v], centre);
+            }
         }
     // the open desert out to past the far clip, in big squares with a hole where the inner ones lie
     const int innerX = squaresX * near, innerZ = squaresZ * near;
@@ -303,9 +390,14 @@ engine::Mesh roadRibbon(const TrackData& t) {
     return m;
 }
 
-void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehicle::StaticBox>& boxes) {
+void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehicle::StaticBox>& boxes,
+                   const Detail& detail) {
     const std::string& style = t.look.barrierStyle;
     const float modelHeight = style == "fence" ? 1.3f : 1.2f;
+    // a fence seen through stays a fence; tyres and blocks read as boxes from afar
+    const bool boxesFar = style != "fence";
+    const Band near{2, 100.0f, 0.0f, boxesFar ? detail.barriers : std::numeric_limits<float>::infinity()};
+    const Band far{2, 100.0f, detail.barriers};
     Vec3 accent(t.look.barrier);
     int segment = 0;
     for (const auto& b : boxes) {
@@ -313,15 +405,27 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
         int pieces = std::max(1, static_cast<int>(std::round(length)));
         float step = length / static_cast<float>(pieces);
         Mat4 box = glm::translate(Mat4(1.0f), b.center) * glm::mat4_cast(b.rotation);
+        auto piece = [&](float z0, float z1) {
+            return box * glm::translate(Mat4(1.0f), Vec3(0.0f, -b.halfExtents.y, 0.5f * (z0 + z1))) *
+                   glm::scale(Mat4(1.0f), Vec3(1.0f, 2.0f * b.halfExtents.y / modelHeight, z1 - z0));
+        };
+        float runStart = -0.5f * length;
+        Vec3 runTint(1.0f);
         for (int k = 0; k < pieces; ++k) {
-            float z = -0.5f * length + (static_cast<float>(k) + 0.5f) * step;
-            Mat4 m = box * glm::translate(Mat4(1.0f), Vec3(0.0f, -b.halfExtents.y, z)) *
-                     glm::scale(Mat4(1.0f), Vec3(1.0f, 2.0f * b.halfExtents.y / modelHeight, step));
+            float z0 = -0.5f * length + static_cast<float>(k) * step;
             // tyre walls in bands of the level's colour; concrete and fence keep theirs
-            bool band = style == "tyres" && (segment++ / 2) % 2 == 0;
+            bool banded = style == "tyres" && (segment++ / 2) % 2 == 0;
+            Vec3 tint = banded ? accent * 6.0f : Vec3(1.0f);
             // the shadow pass would cost more for kilometres of wall than it shows
-            props.place(style, m, band ? accent * 6.0f : Vec3(1.0f), false);
+            props.place(style, piece(z0, z0 + step), tint, false, near, b.center);
+            if (!boxesFar) continue;
+            if (k > 0 && tint != runTint) {
+                props.placeBox(style, piece(runStart, z0), runTint, far, b.center);
+                runStart = z0;
+            }
+            runTint = tint;
         }
+        if (boxesFar) props.placeBox(style, piece(runStart, 0.5f * length), runTint, far, b.center);
     }
 }
 
@@ -339,9 +443,10 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
     const float clear = 0.5f * t.roadWidth + TrackData::shoulder + TrackData::barrierThickness;
     Desert desert{ground, distance, clear + 25.0f, static_cast<std::uint32_t>(t.look.scenerySeed)};
 
+    const Detail detail = detailFor(quality);
     auto& sand = rt.assets().material(key + ".ground", t.look.ground);
     sand.texture = (assets.textures / "sand.png").string();
-    buildTerrain(t.terrain(), desert, sand, merger);
+    buildTerrain(t.terrain(), desert, sand, detail, merger);
 
     auto& road = rt.assets().material(key + ".road", glm::mix(t.look.road, t.look.ground, 0.3f) * 1.15f);
     road.color.a = 1.0f;
@@ -351,7 +456,7 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
     rr.mesh = &rt.assets().meshOr(key + ".ribbon", [&] { return roadRibbon(t); });
     rr.material = &road;
 
-    buildBarriers(props, t, t.barriers());
+    buildBarriers(props, t, t.barriers(), detail);
 
     // the start and finish: a post at each road edge and the chequered banner between
     vehicle::Pose start = t.poseAt(0.0f);

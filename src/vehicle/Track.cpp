@@ -257,28 +257,6 @@ std::vector<StaticBox> TrackData::barriers() const {
     return out;
 }
 
-engine::Mesh TrackData::roadMesh() const {
-    engine::Mesh m;
-    const std::size_t n = centre_.size();
-    const float half = 0.5f * roadWidth;
-    // just above the ground, so the two never fight
-    auto edge = [&](std::size_t i, float side) {
-        Vec3 p = poseAt(step_ * static_cast<float>(i), side).position;
-        return p + Vec3(0.0f, 0.03f, 0.0f);
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t j = (i + 1) % n;
-        Vec3 a0 = edge(i, -half), a1 = edge(i, half), b0 = edge(j, -half), b1 = edge(j, half);
-        Vec3 up = glm::cross(b0 - a0, a1 - a0);
-        if (up.y < 0.0f) up = -up;
-        up = glm::length(up) > 1e-6f ? glm::normalize(up) : Vec3(0, 1, 0);
-        auto base = static_cast<unsigned>(m.vertices.size());
-        for (Vec3 p : {a0, a1, b1, b0}) m.vertices.push_back({p, up});
-        for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + k);
-    }
-    return m;
-}
-
 std::vector<Pose> TrackData::gridSlots() const {
     std::vector<Pose> out;
     const float rows[] = {-10.0f, -10.0f, -18.0f, -18.0f, -26.0f};

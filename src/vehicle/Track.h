@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/Render.h"
 #include "vehicle/StaticBox.h"
 #include "vehicle/Terrain.h"
 
@@ -126,7 +125,6 @@ public:
     CheckpointLayout checkpoints() const;
     std::vector<engine::Vec3> waypoints() const;
     std::vector<StaticBox> barriers() const;
-    engine::Mesh roadMesh() const;
     // Five start places behind the start line, two abreast; [0] is the front left one.
     std::vector<Pose> gridSlots() const;
     std::vector<Pose> nitroPickups() const;  // 1 m above the road

@@ -132,8 +132,6 @@ TEST(TrackData, GeometryLinesUpWithTheRoad) {
         EXPECT_NEAR(static_cast<float>(waypoints.size()), t.length() / t.waypointSpacing, 1.0f);
         for (Vec3 w : waypoints) EXPECT_LT(distanceToCentre(t, w), 0.1f);
 
-        engine::Mesh road = t.roadMesh();
-        EXPECT_FALSE(road.vertices.empty());
         EXPECT_EQ(t.nitroPickups().size(), t.nitro.size());
         EXPECT_EQ(t.zoneBoxes(t.clap).size(), t.clap.size());
         EXPECT_FALSE(t.roadPieces(40.0f).empty());

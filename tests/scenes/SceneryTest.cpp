@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "GameScenesFixture.h"
+#include "engine/Render.h"
+#include "engine/Runtime.h"
+#include "state/Scenes.h"
+
+namespace {
+
+struct Version {
+    const engine::MeshRenderer* renderer;
+    std::size_t triangles;
+};
+
+// The scenery's renderers that take turns by distance, by the area they are measured from.
+std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vector<Version>> turnTaking(
+    engine::Runtime& rt) {
+    std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vector<Version>> areas;
+    for (engine::MeshRenderer* r : rt.findAll<engine::MeshRenderer>()) {
+        if (r->range.always() || !r->mesh) continue;
+        const auto& a = r->range;
+        areas[{{a.areaMin.x, a.areaMin.y}, {a.areaMax.x, a.areaMax.y}}].push_back(
+            {r, r->mesh->indices.size() / 3});
+    }
+    return areas;
+}
+
+// Where a player's eye can be: along the road, at the roadside and out in the desert.
+std::vector<engine::Vec3> eyes(engine::Runtime& rt) {
+    const engine::SceneObject* road = rt.findByName("Road");
+    const auto& path = road->get<engine::MeshRenderer>()->mesh->vertices;
+    std::vector<engine::Vec3> out;
+    for (std::size_t i = 0; i < path.size(); i += 7)
+        for (float side : {0.0f, 35.0f, -120.0f})
+            out.push_back(path[i].position + engine::Vec3(side, 3.0f, 0));
+    return out;
+}
+
+class Scenery : public testing_support::GameScenesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
+    runtime.renderSettings().qualityLevel = GetParam();
+    for (int level : {1, 2, 10}) {
+        SCOPED_TRACE(level);
+        load(state::scenes::firstLevel + level - 1);
+        auto areas = turnTaking(runtime);
+        ASSERT_GT(areas.size(), 10u);
+        // terrain by the road has three versions; barriers two, a fence only one
+        std::set<std::size_t> versions;
+        for (const auto& [area, list] : areas) {
+            std::set<float> bands;
+            for (const Version& v : list) bands.insert(v.renderer->range.from);
+            versions.insert(bands.size());
+            // nearer versions are finer: more triangles for the same area
+            std::map<float, std::size_t> byBand;
+            for (const Version& v : list) byBand[v.renderer->range.from] += v.triangles;
+            for (auto it = byBand.begin(); std::next(it) != byBand.end(); ++it)
+                EXPECT_GT(it->second, std::next(it)->second);
+        }
+        EXPECT_TRUE(versions.count(3));
+        EXPECT_EQ(versions.count(2), level != 2);  // level 2's barriers are fences
+
+        for (engine::Vec3 eye : eyes(runtime))
+            for (const auto& [area, list] : areas) {
+                std::set<float> shown;
+                for (const Version& v : list)
+                    if (v.renderer->range.holds(eye)) shown.insert(v.renderer->range.from);
+                ASSERT_EQ(shown.size(), 1u) << "eye " << eye.x << ", " << eye.z << "; area from "
+                                            << area.first.first << ", " << area.first.second;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachQuality, Scenery, testing::Values(0, 1, 2));
+
+TEST(DrawRange, HoldsFromItsNearEdgeUpToButNotIncludingItsFarEdge) {
+    engine::DrawRange r{10.0f, 50.0f, {0.0f, 0.0f}, {100.0f, 20.0f}};
+    struct Case {
+        engine::Vec3 eye;
+        bool holds;
+    } cases[] = {
+        {{50.0f, 8.0f, 10.0f}, false},   // over the area: nearer than 10 m
+        {{50.0f, 0.0f, 30.0f}, true},    // 10 m past its edge, height ignored
+        {{-30.0f, 0.0f, -30.0f}, true},  // off a corner, about 42 m away
+        {{150.0f, 0.0f, 10.0f}, false},  // 50 m away: the far edge is not held
+        {{50.0f, 0.0f, -29.0f}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(r.holds(c.eye), c.holds) << c.eye.x << ", " << c.eye.z;
+    EXPECT_TRUE(engine::DrawRange{}.always());
+    EXPECT_TRUE(engine::DrawRange{}.holds({1e6f, 0.0f, 1e6f}));
+}
+
+}  // namespace
