@@ -5,6 +5,8 @@
 #include "engine/SceneObject.h"
 #include "state/CrossScene.h"
 #include "state/Tags.h"
+#include "vehicle/AIDriver.h"
+#include "vehicle/VehicleController.h"
 
 namespace race {
 
@@ -15,10 +17,17 @@ void NosPickup::describe(engine::Describe<NosPickup>& d) {
     d.op("offparticle", &NosPickup::offparticle);
 }
 
-// Opponents drive through pickups without taking them.
+// The player's truck fills the race's meter; a computer driver (or the autopilot) fills
+// its own. Whoever takes it, it is gone for everyone.
 void NosPickup::onTriggerEnter(engine::BoxCollider& other) {
-    if (other.object().tag != state::tags::player) return;
-    state::NosBoost::NosValue = 1.0f;
+    engine::SceneObject& truck = other.object();
+    auto* ai = truck.get<vehicle::AIDriver>();
+    bool player = truck.tag == state::tags::player;
+    if (!player && !ai) return;
+    if (player) state::NosBoost::NosValue = 1.0f;
+    if (ai) ai->follower().setNitro(1.0f);
+    if (auto* drive = truck.get<vehicle::VehicleController>(); drive && drive->autopilot)
+        drive->autopilotFollower().setNitro(1.0f);
     setAvailable(false);
     callAfter("onAgain", respawnSeconds);
     if (pick) pick->play();

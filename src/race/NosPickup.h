@@ -11,8 +11,8 @@ class ParticleSystem;
 
 namespace race {
 
-// A nitro pickup on the track: the player's truck driving through it fills the meter, and
-// the pickup is gone for a while.
+// A nitro pickup on the track: a truck driving through it fills its nitro meter, and the
+// pickup is gone for a while.
 class NosPickup : public engine::ComponentOf<NosPickup> {
 public:
     static void describe(engine::Describe<NosPickup>& d);

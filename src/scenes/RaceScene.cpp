@@ -76,6 +76,7 @@ void buildWorld(engine::Scene& s, const GameAssets& assets, const TrackData& t) 
     auto& route = s.create("WaypointRoute").add<vehicle::WaypointRoute>();
     route.points = t.waypoints();
     route.roadWidth = t.roadWidth;
+    for (const auto& p : t.nitroPickups()) route.pickups.push_back(p.position);
 }
 
 // The checkpoints, the wall template and the ranking that turns them into walls.

@@ -111,7 +111,6 @@ float RouteFollower::roll() {
 
 void RouteFollower::onWaypoint(const WaypointRoute& route) {
     if (!racer) return;
-    if (target_ == 1) nitro_ = 1.0f;  // a fresh meter each lap
     // a bend coming up: the less skilled, the likelier it is taken too fast
     bool bendAhead = route.lineBend(target_ + 1) > 1.0f / 70.0f;
     float chance = std::clamp(0.12f * (1.3f - skill), 0.0f, 0.2f);
@@ -151,6 +150,18 @@ float RouteFollower::avoidance(const TruckView& truck, const WaypointRoute& rout
         }
     }
     return shift;
+}
+
+// A pickup a little ahead and no further off the way the truck is going than a lane.
+const engine::Vec3* RouteFollower::pickupAhead(const TruckView& truck, const WaypointRoute& route) const {
+    const float reach = std::max(30.0f, 2.0f * truck.speed);
+    for (const engine::Vec3& p : route.pickups) {
+        engine::Vec3 rel = flat(p - truck.position);
+        float ahead = glm::dot(rel, truck.forward);
+        float side = std::fabs(glm::dot(rel, truck.right));
+        if (ahead > 3.0f && ahead < reach && side < std::min(6.0f, 0.3f * ahead)) return &p;
+    }
+    return nullptr;
 }
 
 RouteStep RouteFollower::respawn(const WaypointRoute& route, const std::vector<OtherTruck>& others) {
@@ -210,6 +221,8 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
     if (shift != 0.0f) {
         engine::Vec3 dir = flat(aim - truck.position);
         if (glm::length(dir) > 1e-4f) aim += rightOf(glm::normalize(dir)) * shift;
+    } else if (nitro_ < 0.99f) {
+        if (const engine::Vec3* pickup = pickupAhead(truck, route)) aim = *pickup;
     }
     engine::Vec3 to = flat(aim - truck.position);
     float angle = std::atan2(glm::dot(to, truck.right), glm::dot(to, truck.forward));
@@ -226,7 +239,7 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
     if (std::fabs(angle) > 1.0f) speedCap = std::min(speedCap, 8.0f);
     wide_ = std::max(0.0f, wide_ - dt);
     // nitro on a clear straight, where nothing ahead asks it to slow down
-    if (racer && nitro_ > 0.01f && std::fabs(angle) < 0.12f && speed > 0.6f * truck.topSpeed &&
+    if (nitro_ > 0.01f && std::fabs(angle) < 0.12f && speed > 0.6f * truck.topSpeed &&
         speedCap >= truck.topSpeed * pace * 0.99f && shift == 0.0f) {
         step.inputs.boost = true;
         nitro_ -= 0.9f * dt;

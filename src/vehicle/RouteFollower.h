@@ -54,8 +54,8 @@ public:
     float respawnAfter = 7.0f;
     // Speed factor of the moment (a small catch-up, 1 for none).
     float pace = 1.0f;
-    // Computer drivers: fires its own nitro on straights (a full meter a lap) and now and
-    // then runs wide in a bend, both drawn from `seed` so that a race replays exactly.
+    // Computer drivers: have a better or worse day in the bends and now and then run wide
+    // in one, all drawn from `seed` so that a race replays exactly.
     bool racer = false;
     std::uint32_t seed = 1;
     // Told the index of each waypoint passed, in order.
@@ -72,6 +72,9 @@ public:
     int respawns() const { return respawns_; }
     bool reversing() const { return reverseLeft_ > 0.0f; }
     float nitro() const { return nitro_; }
+    // The nitro meter, 0..1: it starts full, drains while fired on a straight, and a pickup
+    // fills it (1). While it is not full the driver steers for a pickup on or near its line.
+    void setNitro(float amount) { nitro_ = amount; }
     int mistakes() const { return mistakes_; }
 
 private:
@@ -81,6 +84,7 @@ private:
     float safeSpeed(const TruckView& truck, const WaypointRoute& route) const;
     float avoidance(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
                     float& speedCap) const;
+    const engine::Vec3* pickupAhead(const TruckView& truck, const WaypointRoute& route) const;
     RouteStep respawn(const WaypointRoute& route, const std::vector<OtherTruck>& others);
     float roll();  // 0..1 from the seed
     void onWaypoint(const WaypointRoute& route);
@@ -98,7 +102,7 @@ private:
     std::uint32_t rng_ = 0;
     float nitro_ = 1.0f;
     float wide_ = 0.0f;  // seconds left of a bend taken too fast
-    float form_ = 0.0f;  // the driver's day: 0.95..1.05 of its cornering, drawn at the start
+    float form_ = 0.0f;  // the driver's day: a share of its cornering, drawn at the start
     int mistakes_ = 0;
 };
 

@@ -14,7 +14,8 @@ public:
     static void describe(engine::Describe<WaypointRoute>& d);
 
     std::vector<engine::Vec3> points;
-    float roadWidth = 12.0f;  // metres, the room a driver has to go around another truck
+    float roadWidth = 12.0f;            // metres, the room a driver has to go around another truck
+    std::vector<engine::Vec3> pickups;  // where the nitro pickups stand
 
     int size() const { return static_cast<int>(points.size()); }
     int wrap(int i) const;

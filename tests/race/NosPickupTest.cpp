@@ -5,6 +5,7 @@
 #include "engine/Ui.h"
 #include "race/NosBoost.h"
 #include "race/NosPickup.h"
+#include "vehicle/AIDriver.h"
 
 namespace race_track_tests {
 namespace {
@@ -109,7 +110,20 @@ TEST_F(NosPickupTest, APauseHoldsTheCountdowns) {
     EXPECT_TRUE(available());
 }
 
-TEST_F(NosPickupTest, AnOpponentNeitherTakesNorHidesIt) {
+TEST_F(NosPickupTest, AComputerDriverFillsItsOwnMeterNotThePlayersAndItVanishes) {
+    auto& driver = rival->add<vehicle::AIDriver>();
+    driver.follower().setNitro(0.1f);
+    driveTo(*rival, kAtPickup);
+    EXPECT_FLOAT_EQ(driver.follower().nitro(), 1.0f);
+    EXPECT_FLOAT_EQ(meter(), 0.2f);
+    EXPECT_FALSE(available());
+
+    // gone for the player too
+    take();
+    EXPECT_FLOAT_EQ(meter(), 0.2f);
+}
+
+TEST_F(NosPickupTest, ATruckWithoutADriverNeitherTakesNorHidesIt) {
     driveTo(*rival, kAtPickup);
     seconds(1.0f);
     EXPECT_TRUE(available());

@@ -219,3 +219,34 @@ TEST_F(RouteDrivingTest, ABoughtSpeedUpgradeShortensALapOfTheAutopilot) {
     float upgraded = lapTime(2);
     EXPECT_LT(upgraded, plain - 1.0f) << plain << " s against " << upgraded << " s";
 }
+
+TEST_F(RouteDrivingTest, ADriverWithRoomInItsNitroMeterSteersThroughThePickupsNearItsLine) {
+    // the nearest an empty-metered driver comes to each pickup of a lap, with the pickups
+    // on its route or without them
+    auto nearest = [&](bool listed) {
+        trackWorld("level1.json");
+        std::vector<Vec3> pickups;
+        for (const auto& p : track.nitroPickups()) pickups.push_back(p.position);
+        if (listed) runtime.findFirst<vehicle::WaypointRoute>()->pickups = pickups;
+        auto& t = truckAt("Driver", track.gridSlots()[0]);
+        auto& ai = t.object().add<AIDriver>();
+        ai.follower().setNitro(0.0f);
+        std::vector<float> out(pickups.size(), 1e9f);
+        for (int i = 0; i < 60 * 40; ++i) {
+            frames(1);
+            for (std::size_t k = 0; k < pickups.size(); ++k)
+                out[k] = std::min(out[k], flatDistance(t.object().position(), pickups[k]));
+        }
+        return out;
+    };
+    std::vector<float> seeking = nearest(true);
+    std::vector<float> ignoring = nearest(false);
+    ASSERT_GE(seeking.size(), 2u);
+    bool aside = false;
+    for (std::size_t k = 0; k < seeking.size(); ++k) {
+        // through the pickup's box (3.6 m across) with the truck's middle
+        EXPECT_LT(seeking[k], 1.5f) << "pickup " << k << " (off its line by " << ignoring[k] << " m)";
+        aside = aside || ignoring[k] > 3.0f;
+    }
+    EXPECT_TRUE(aside) << "a pickup the line alone misses";
+}
