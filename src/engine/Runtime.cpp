@@ -392,6 +392,12 @@ void Runtime::applyInput() {
                 input_.held_.erase(e.key);
                 input_.up_.insert(e.key);
                 break;
+            case InputEvent::Kind::Axis:
+                if (e.value == 0.0f)
+                    input_.axes_.erase(e.key);
+                else
+                    input_.axes_[e.key] = e.value;
+                break;
             case InputEvent::Kind::Text:
                 // a field that was hidden since it was focused takes no more typing
                 if (TextInput* f = focusedInput(); f && f->isActiveAndEnabled()) f->append(e.key);

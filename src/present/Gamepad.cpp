@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -11,6 +14,15 @@ namespace {
 
 constexpr int pressAt = 16384;    // half way
 constexpr int releaseAt = 10922;  // a third
+constexpr float deadZone = 0.1f;  // of the stick's travel
+
+// A raw stick position as a share of the travel past the dead zone, so steering starts
+// from nothing at its edge and reaches full lock at the stop.
+float pastDeadZone(int raw) {
+    float x = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    float past = std::max(0.0f, std::abs(x) - deadZone) / (1.0f - deadZone);
+    return std::copysign(past, x);
+}
 
 const char* buttonKey(Uint8 button) {
     switch (button) {
@@ -77,6 +89,21 @@ void Gamepads::setHeld(std::set<std::string>& from, const std::string& key, bool
     if (before && !after) input.keyUp(key);
 }
 
+float Gamepads::Pad::steer() const {
+    float dpad = (buttons.count("PadRight") ? 1.0f : 0.0f) - (buttons.count("PadLeft") ? 1.0f : 0.0f);
+    return dpad != 0.0f ? dpad : stickX;
+}
+
+void Gamepads::publishSteer(engine::Input& input) {
+    // with two pads in hand, the one steering harder has it
+    float steer = 0.0f;
+    for (const auto& [id, pad] : pads_)
+        if (std::abs(pad.steer()) > std::abs(steer)) steer = pad.steer();
+    if (steer == steer_) return;
+    steer_ = steer;
+    input.setAxis("PadSteer", steer);
+}
+
 void Gamepads::drop(int instance, engine::Input& input) {
     auto it = pads_.find(instance);
     if (it == pads_.end()) return;
@@ -88,6 +115,7 @@ void Gamepads::drop(int instance, engine::Input& input) {
     }
     SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     pads_.erase(it);
+    publishSteer(input);
     engine::log::info("Gamepad removed");
 }
 
@@ -116,8 +144,10 @@ bool Gamepads::handle(const SDL_Event& e, engine::Input& input) {
         case SDL_CONTROLLERBUTTONUP: {
             auto it = pads_.find(e.cbutton.which);
             const char* key = buttonKey(e.cbutton.button);
-            if (it != pads_.end() && key)
+            if (it != pads_.end() && key) {
                 setHeld(it->second.buttons, key, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+                publishSteer(input);
+            }
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -133,6 +163,8 @@ bool Gamepads::handle(const SDL_Event& e, engine::Input& input) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     axis("PadLeft", -v);
                     axis("PadRight", v);
+                    pad.stickX = pastDeadZone(v);
+                    publishSteer(input);
                     break;
                 case SDL_CONTROLLER_AXIS_LEFTY:
                     axis("PadUp", -v);

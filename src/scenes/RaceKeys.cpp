@@ -1,8 +1,11 @@
 #include "scenes/RaceKeys.h"
 
+#include <algorithm>
+
 #include "engine/Runtime.h"
 #include "race/GamePlay.h"
 #include "state/Options.h"
+#include "vehicle/TouchPedal.h"
 
 namespace scenes {
 
@@ -24,7 +27,15 @@ void RaceKeys::describe(engine::Describe<RaceKeys>& d) {
 void RaceKeys::onUpdate() {
     engine::Input& in = runtime().input();
     const engine::PreferenceStore& store = runtime().prefs();
-    auto heldNow = [&](int c) { return in.held(opt::boundKey(store, c)) || in.held(opt::control(c).padKey); };
+    const float padSteer = in.axis("PadSteer");
+    // How far control `c` is pressed: a key fully, the pad's steering as far as it leans
+    // that way.
+    auto amount = [&](int c) {
+        if (in.held(opt::boundKey(store, c))) return 1.0f;
+        if ((c == opt::Left || c == opt::Right) && padSteer != 0.0f)
+            return std::max(0.0f, c == opt::Left ? -padSteer : padSteer);
+        return in.held(opt::control(c).padKey) ? 1.0f : 0.0f;
+    };
     auto wentDown = [&](int c) {
         return in.wentDown(opt::boundKey(store, c)) || in.wentDown(opt::control(c).padKey);
     };
@@ -33,7 +44,8 @@ void RaceKeys::onUpdate() {
     auto hold = [&](int slot, engine::Ref<engine::Button>& b, int c) {
         engine::Button* button = b.get();
         if (!button) return;
-        bool held = heldNow(c);
+        float a = amount(c);
+        bool held = a > 0.0f;
         if (held && !holding_[slot] && button->visible() && button->interactable) {
             button->press();
             holding_[slot] = button->pressed();
@@ -43,6 +55,7 @@ void RaceKeys::onUpdate() {
         } else if (holding_[slot] && !button->pressed()) {
             holding_[slot] = false;  // hidden or switched off meanwhile
         }
+        if (auto* pedal = button->get<vehicle::TouchPedal>(); pedal && holding_[slot]) pedal->amount = a;
     };
     bool invert = opt::read(store, opt::InvertSteering, 0) == 1;
     hold(0, gas, opt::Gas);

@@ -11,11 +11,14 @@ public:
     static void describe(engine::Describe<TouchPedal>& d);
 
     bool pressing = false;
+    // How far it is pressed while pressing: a finger presses it fully, the pad's stick as
+    // far as it leans.
+    float amount = 1.0f;
 
     void onCreate() override;
-    void onDisable() override { pressing = false; }
+    void onDisable() override { PointerUp(); }
     void PointerDown() { pressing = true; }
-    void PointerUp() { pressing = false; }
+    void PointerUp() { pressing = false, amount = 1.0f; }
 };
 
 }  // namespace vehicle

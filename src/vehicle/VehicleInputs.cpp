@@ -34,8 +34,9 @@ void VehicleController::readInputs(float dt) {
     auto pedal = [](const engine::Ref<TouchPedal>& p) { return p && p->pressing; };
     gas = pedal(gasPedal) || key("Up", "W") ? 1.0f : 0.0f;
     brake = pedal(brakePedal) || key("Down", "S") ? 1.0f : 0.0f;
-    float right = pedal(rightPedal) || key("Right", "D") ? 1.0f : 0.0f;
-    float left = pedal(leftPedal) || key("Left", "A") ? 1.0f : 0.0f;
+    auto steerPedal = [](const engine::Ref<TouchPedal>& p) { return p && p->pressing ? p->amount : 0.0f; };
+    float right = key("Right", "D") ? 1.0f : steerPedal(rightPedal);
+    float left = key("Left", "A") ? 1.0f : steerPedal(leftPedal);
     steer = right - left;
     boost = pedal(boostPedal) || (readsKeyboard && in.held("Space"));
 }
