@@ -29,6 +29,7 @@ const std::vector<SettingRow>& settingRows() {
             {"Master volume", opt::MasterVolume, volume, 100},
             {"Music volume", opt::MusicVolume, volume, 100},
             {"Effects volume", opt::EffectsVolume, volume, 100},
+            {"Button volume", opt::UiVolume, volume, 100},
             {"Graphics", state::keys::GraphicsQuality, {{"Low", 0}, {"Medium", 1}, {"High", 2}}, 1},
             {"Difficulty",
              state::keys::Difficulty,

@@ -8,16 +8,16 @@ namespace scenes {
 
 namespace {
 
-constexpr float rowHeight = 52.0f;
+constexpr float rowHeight = 46.0f;  // nine settings fit beside the eight controls
 
 // A label on the left of a column and a button on its right whose text the menu keeps.
 engine::TextLabel& row(engine::Scene& s, engine::SceneObject& column, const std::string& name, int index,
                        const std::string& text, engine::Button*& out) {
     float y = 10.0f + rowHeight * static_cast<float>(index);
-    ui::label(s, &column, name + "Label", ui::topLeft, {0, y}, {250, 44}, text, 26).align =
+    ui::label(s, &column, name + "Label", ui::topLeft, {0, y}, {250, 40}, text, 24).align =
         engine::TextAlign::Left;
     engine::Button& b =
-        ui::button(s, &column, name, ui::topRight, {0, y}, {180, 44}, "-", ui::colour::buttonBlue);
+        ui::button(s, &column, name, ui::topRight, {0, y}, {180, 40}, "-", ui::colour::buttonBlue);
     out = &b;
     return *b.object().child("Text")->get<engine::TextLabel>();
 }

@@ -5,7 +5,11 @@
 
 #include "engine/Render.h"
 #include "engine/SceneObject.h"
+#include "frontend/SettingsMenu.h"
 #include "present/Mixer.h"
+#include "scenes/GameScenesFixture.h"
+#include "state/Options.h"
+#include "state/Scenes.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -252,6 +256,57 @@ TEST_F(MixerFeed, HearsEnginesFromTheCameraAndTheStoresVolumes) {
     EXPECT_EQ(rms(heard({0.0f, 0.0f, 500.0f})), 0.0f) << "out of hearing";
     runtime.prefs().setInt("EffectsVolume", 0);
     EXPECT_EQ(rms(heard({0.0f, 0.0f, 5.0f})), 0.0f);
+}
+
+// The settings screen of the main menu, each volume row clicked once (from 100% round to
+// 0%, then to 10%), heard on each bus at the next feed.
+class SettingsVolumes : public testing_support::GameScenesTest {};
+
+TEST_F(SettingsVolumes, EachVolumeOnTheSettingsScreenReachesItsBusAtOnce) {
+    namespace opt = state::options;
+    runtime.prefs().setInt(state::keys::User, 1);
+    load(state::scenes::menu);
+    frames(2);
+    runtime.findByName("SettingsButton")->get<engine::Button>()->click();
+    frames(1);
+    struct Case {
+        const char* key;
+        bool effects, ui, music;  // which buses it turns
+    };
+    const Case cases[] = {
+        {opt::MasterVolume, true, true, true},
+        {opt::MusicVolume, false, false, true},
+        {opt::EffectsVolume, true, false, false},
+        {opt::UiVolume, false, true, false},
+    };
+    const auto& rows = frontend::settingRows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.key == c.key; });
+        ASSERT_NE(row, rows.end()) << "a row for it";
+        auto* value = runtime.findByName("setting" + std::to_string(row - rows.begin()));
+        ASSERT_NE(value, nullptr);
+        for (float share : {0.0f, 0.1f}) {
+            value->get<engine::Button>()->click();
+            frames(1);
+            EXPECT_EQ(runtime.prefs().getInt(c.key), static_cast<int>(share * 100.0f + 0.5f));
+            runtime.audio().takeRequests();  // the click's own sound
+            const bool turned[3] = {c.effects, c.ui, c.music};
+            for (engine::Bus bus : {engine::Bus::Effects, engine::Bus::Ui, engine::Bus::Music}) {
+                present::Mixer full, m;
+                present::feedMixer(runtime, m);
+                m.setLoops({});  // the menu's music and the truck on show
+                m.setEngines({});
+                full.play("click", 1.0f, bus);
+                m.play("click", 1.0f, bus);
+                float expected = turned[static_cast<int>(bus)] ? share : 1.0f;
+                EXPECT_NEAR(peak(mixFrames(m, 512)), expected * peak(mixFrames(full, 512)), 1e-4f)
+                    << "bus " << static_cast<int>(bus);
+            }
+        }
+        runtime.prefs().deleteKey(c.key);
+        opt::apply(runtime);
+    }
 }
 
 }  // namespace
