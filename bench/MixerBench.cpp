@@ -20,8 +20,12 @@ static void MixOneFrameOfARace(benchmark::State& state) {
         engines.push_back(v);
     }
     mixer.setEngines(engines);
-    mixer.setLoops(
-        {{100, "music.race1", 1.0f, engine::Bus::Music}, {101, "crowd", 0.5f, engine::Bus::Effects}});
+    const std::vector<present::Mixer::Loop> loops = {{100, "music.race1", 1.0f, engine::Bus::Music},
+                                                     {101, "crowd", 0.5f, engine::Bus::Effects}};
+    mixer.setLoops(loops);
+    mixer.finishMusic();  // the track comes from the composer's thread
+    mixer.setLoops(loops);
+    if (mixer.voiceCount() != 7) state.SkipWithError("the race's loops are not all sounding");
     std::vector<float> out(2 * 735);
     int n = 0;
     for (auto _ : state) {
@@ -44,7 +48,9 @@ static void HandTheEnginesOver(benchmark::State& state) {
     }
 }
 BENCHMARK(HandTheEnginesOver);
-// Composing a track happens once, on the frame loop, the first time a scene asks for it.
+
+// Composing a track happens once, on the composer's thread, the first time a scene asks for
+// it.
 static void ComposeARaceTrack(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(present::synthesize("music.race2"));
 }

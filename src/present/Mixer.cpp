@@ -275,15 +275,18 @@ std::vector<float> synthesize(const std::string& clip) {
     return out;
 }
 
+// Null for a music track still being composed.
 Mixer::Samples Mixer::clip(const std::string& id) {
     auto& slot = cache_[id];
-    if (!slot) slot = std::make_shared<const std::vector<float>>(synthesize(id));
+    if (!slot)
+        slot = isMusic(id) ? composer_.track(id) : std::make_shared<const std::vector<float>>(synthesize(id));
     return slot;
 }
 
 void Mixer::play(const std::string& id, float volume, engine::Bus bus, float pan) {
     if (id.empty() || volume <= 0.0f) return;
     Samples s = clip(id);
+    if (!s) return;  // music as a one-shot before its track is ready: too late once it is
     std::lock_guard lock(mutex_);
     if (voices_.size() >= maxVoices) {
         // The oldest one-shot makes room; loops keep playing.
@@ -298,7 +301,8 @@ void Mixer::setLoops(const std::vector<Loop>& loops) {
     std::vector<std::pair<Loop, Samples>> wanted;
     wanted.reserve(loops.size());
     for (const Loop& l : loops)
-        if (!l.clip.empty()) wanted.emplace_back(l, clip(l.clip));
+        if (!l.clip.empty())
+            if (Samples s = clip(l.clip)) wanted.emplace_back(l, std::move(s));
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) {
         return v.loop && std::none_of(wanted.begin(), wanted.end(), [&](const auto& w) {

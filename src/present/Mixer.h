@@ -9,6 +9,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Math.h"
+#include "present/MusicComposer.h"
 
 namespace engine {
 class Runtime;
@@ -20,7 +21,7 @@ constexpr int sampleRate = 44100;
 
 // Mono samples in -1..1 for a clip id: a few ids the game uses have a shape of their own,
 // any other id gets a blip, a noise burst or a chord picked from its hash, the same on
-// every run.
+// every run. Music ("music.*") is composed here too, which takes a while.
 std::vector<float> synthesize(const std::string& clip);
 
 // One engine as the frame loop hands it over: its sound and where it is heard from.
@@ -34,7 +35,8 @@ struct EngineVoice {
 };
 
 // Mixes one-shots, loops and engines into interleaved stereo over three buses. The audio
-// thread calls `mix`; the frame loop calls the rest.
+// thread calls `mix`; the frame loop calls the rest. Music comes from a composer thread: a
+// music loop sounds from the first feed after its track is written.
 class Mixer {
 public:
     struct Loop {
@@ -57,6 +59,8 @@ public:
     void setBusVolumes(float effects, float ui, float music);
     void mix(float* stereo, int frames);
     std::size_t voiceCount();
+    // Waits for the music asked for so far (tests, benchmarks).
+    void finishMusic() { composer_.finish(); }
 
     // Where the listener was at the last feed, to tell its speed (frame loop only).
     struct Ear {
@@ -89,7 +93,8 @@ private:
     float busGain(engine::Bus bus) const;
 
     std::map<std::string, Samples> cache_;  // frame loop only
-    std::mutex mutex_;                      // guards what the audio thread reads
+    MusicComposer composer_;
+    std::mutex mutex_;  // guards what the audio thread reads
     std::vector<Voice> voices_;
     std::vector<Engine> engines_;
     float volume_ = 1.0f;

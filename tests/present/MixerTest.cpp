@@ -148,6 +148,31 @@ TEST(Mixer, MusicLoopsWithoutASeam) {
     EXPECT_NE(present::synthesize("music.menu"), present::synthesize("music.race0"));
 }
 
+// The frame loop never waits for a track to be written: asked for, the loop is missing
+// until the composer's thread is done, and sounds from the track's start at the next feed.
+TEST(Mixer, AMusicLoopSoundsOnceItsTrackIsComposedOffTheFrameLoop) {
+    const std::vector<present::Mixer::Loop> loops = {{7, "music.race3", 1.0f, engine::Bus::Music}};
+    present::Mixer m;
+    m.setLoops(loops);
+    m.setLoops(loops);  // asked again while it is being written
+    m.finishMusic();
+    EXPECT_EQ(m.voiceCount(), 0u) << "composed while the frame waited";
+    m.setLoops(loops);
+    ASSERT_EQ(m.voiceCount(), 1u);
+    std::vector<float> track = present::synthesize("music.race3");
+    std::vector<float> out = mixFrames(m, 4096);
+    std::size_t loudest = 0;
+    for (std::size_t i = 0; i < 4096; ++i)
+        if (std::abs(track[i]) > std::abs(track[loudest])) loudest = i;
+    ASSERT_GT(std::abs(track[loudest]), 0.01f);
+    float gain = out[2 * loudest] / track[loudest];
+    EXPECT_GT(gain, 0.0f);
+    for (std::size_t i = 0; i < 4096; ++i) ASSERT_NEAR(out[2 * i], gain * track[i], 1e-5f) << i;
+
+    present::Mixer leaving;  // closed while its track is being written
+    leaving.setLoops({{1, "Music.Menu", 1.0f, engine::Bus::Music}});
+}
+
 TEST(Mixer, KeepsLoopsGoingUntilTheirSourceStops) {
     present::Mixer m;
     m.setLoops({{1, "engine", 1.0f, engine::Bus::Effects}});

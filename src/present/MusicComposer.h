@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace present {
+
+// Whether a clip id names a music track ("music.menu", "music.race3", any case).
+bool isMusic(const std::string& clip);
+
+// Composes music tracks on a thread of its own. A track takes tens of milliseconds to
+// write, so neither the first menu frame nor a scene load waits for one: the music starts
+// a few frames later instead. A track once composed is kept for the rest of the run.
+class MusicComposer {
+public:
+    using Track = std::shared_ptr<const std::vector<float>>;
+
+    MusicComposer() = default;
+    // Waits for the track in hand (if any); the ones still queued are never written.
+    ~MusicComposer();
+    MusicComposer(const MusicComposer&) = delete;
+    MusicComposer& operator=(const MusicComposer&) = delete;
+
+    // The track once composed, else null; the first ask queues it (and starts the thread).
+    Track track(const std::string& clip);
+    // Blocks until every track asked for so far is composed.
+    void finish();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::string> queue_;
+    std::set<std::string> asked_;
+    std::map<std::string, Track> ready_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace present
