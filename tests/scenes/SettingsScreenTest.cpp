@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameScenesFixture.h"
+#include "engine/Render.h"
+#include "frontend/SettingsMenu.h"
 #include "state/Options.h"
 #include "state/Scenes.h"
 #include "vehicle/VehicleController.h"
@@ -101,6 +105,41 @@ TEST_F(SettingsScreen, AVolumeChosenThereReachesTheAudioAtOnce) {
     tap("PadA");
     EXPECT_FLOAT_EQ(runtime.audio().master, 0.1f);
     EXPECT_EQ(runtime.prefs().getInt(state::options::MasterVolume), 10);
+}
+
+// The quality is on the main menu's settings screen only (the pause panel has none), so
+// the next thing a player sees after choosing it is the menu, then a race built at it.
+TEST_F(SettingsScreen, AGraphicsQualityChosenThereSetsTheSceneryOfTheNextRace) {
+    auto sceneryVertices = [&] {
+        std::size_t n = 0;
+        engine::SceneObject* scenery = runtime.findByName("Scenery");
+        EXPECT_NE(scenery, nullptr);
+        if (!scenery) return n;
+        for (const auto& part : scenery->children())
+            if (auto* r = part->get<engine::MeshRenderer>(); r && r->mesh) n += r->mesh->vertices.size();
+        return n;
+    };
+    const auto& rows = frontend::settingRows();
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [](const auto& r) { return r.key == std::string(state::keys::GraphicsQuality); });
+    ASSERT_NE(row, rows.end());
+    const std::string quality = "setting" + std::to_string(row - rows.begin());
+    std::vector<std::size_t> vertices;  // medium, high, low: the order the row steps through
+    for (int level : {1, 2, 0}) {
+        SCOPED_TRACE(level);
+        load(state::scenes::menu);
+        frames(2);
+        button("SettingsButton").click();
+        frames(1);
+        if (level != 1) button(quality).click();
+        frames(1);
+        ASSERT_EQ(runtime.renderSettings().qualityLevel, level);
+        load(state::scenes::firstLevel);
+        frames(1);
+        vertices.push_back(sceneryVertices());
+    }
+    EXPECT_GT(vertices[1], vertices[0]) << "high is denser than medium";
+    EXPECT_LT(vertices[2], vertices[0]) << "low is sparser";
 }
 
 }  // namespace
