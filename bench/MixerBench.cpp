@@ -1,8 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <random>
 #include <vector>
 
+#include "app/App.h"
+#include "engine/Log.h"
 #include "present/Mixer.h"
+#include "state/CrossScene.h"
+#include "state/Scenes.h"
 
 // What the audio thread does for one 60 fps frame of sound (735 samples) in a full race:
 // five engines (one skidding, one on nitro), the race music, a crowd and a few one-shots.
@@ -55,5 +61,41 @@ static void ComposeARaceTrack(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(present::synthesize("music.race2"));
 }
 BENCHMARK(ComposeARaceTrack)->Unit(benchmark::kMillisecond);
+
+// Both sides for one frame of the first level in full swing (five trucks on their way, the
+// race music, the crowd at the stands): the frame loop's feed, which looks through the scene
+// for the sound sources and places the engines, then the audio thread's mix of that frame.
+static void FeedAndMixAFrameOfALevel(benchmark::State& st) {
+    engine::log::setQuiet(true);
+    auto dir = std::filesystem::temp_directory_path() /
+               ("dustline-mixer-bench-" + std::to_string(std::random_device{}()));
+    {
+        state::resetStatics();
+        app::AppOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.assetsDir = DUSTLINE_ASSETS;
+        options.dataDir = dir;
+        app::App game(options);
+        engine::Runtime& rt = game.runtime();
+        rt.loadScene(state::scenes::firstLevel);
+        present::Mixer mixer;
+        for (int i = 0; i < 8 * 60; ++i) rt.frame(app::App::headlessFrame);  // past the countdown
+        present::feedMixer(rt, mixer);
+        mixer.finishMusic();
+        std::vector<float> out(2 * 735);
+        for (auto _ : st) {
+            st.PauseTiming();
+            rt.frame(app::App::headlessFrame);
+            st.ResumeTiming();
+            present::feedMixer(rt, mixer);
+            mixer.mix(out.data(), 735);
+            benchmark::DoNotOptimize(out.data());
+        }
+        st.counters["voices"] = static_cast<double>(mixer.voiceCount());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(FeedAndMixAFrameOfALevel)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 BENCHMARK_MAIN();
