@@ -1,13 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <vector>
 
-#include "app/App.h"
-#include "engine/Log.h"
+#include "HeadlessGame.h"
 #include "present/Mixer.h"
-#include "state/CrossScene.h"
 #include "state/Scenes.h"
 
 // What the audio thread does for one 60 fps frame of sound (735 samples) in a full race:
@@ -66,16 +63,8 @@ BENCHMARK(ComposeARaceTrack)->Unit(benchmark::kMillisecond);
 // race music, the crowd at the stands): the frame loop's feed, which looks through the scene
 // for the sound sources and places the engines, then the audio thread's mix of that frame.
 static void FeedAndMixAFrameOfALevel(benchmark::State& st) {
-    engine::log::setQuiet(true);
-    auto dir = std::filesystem::temp_directory_path() /
-               ("dustline-mixer-bench-" + std::to_string(std::random_device{}()));
+    const app::AppOptions options = bench::headlessGame();
     {
-        state::resetStatics();
-        app::AppOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.assetsDir = DUSTLINE_ASSETS;
-        options.dataDir = dir;
         app::App game(options);
         engine::Runtime& rt = game.runtime();
         rt.loadScene(state::scenes::firstLevel);
@@ -94,7 +83,7 @@ static void FeedAndMixAFrameOfALevel(benchmark::State& st) {
         }
         st.counters["voices"] = static_cast<double>(mixer.voiceCount());
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(FeedAndMixAFrameOfALevel)->Unit(benchmark::kMicrosecond)->Iterations(600);
 

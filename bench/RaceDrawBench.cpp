@@ -5,10 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 
-#include "app/App.h"
-#include "engine/Log.h"
+#include "HeadlessGame.h"
 #include "frontend/Menu.h"
 #include "present/Screenshot.h"
 #include "state/CrossScene.h"
@@ -18,15 +16,7 @@ namespace {
 
 void RaceFrameDrawn(benchmark::State& st) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::log::setQuiet(true);
-    auto dir =
-        std::filesystem::temp_directory_path() / ("dustline-bench-" + std::to_string(std::random_device{}()));
-    state::resetStatics();
-    app::AppOptions options;
-    options.headless = true;
-    options.autoplay = true;
-    options.assetsDir = DUSTLINE_ASSETS;
-    options.dataDir = dir;
+    app::AppOptions options = bench::headlessGame();
     options.settings.push_back({"effects", st.range(0) ? "true" : "false"});
     app::App game(options);
     engine::Runtime& rt = game.runtime();
@@ -45,7 +35,7 @@ void RaceFrameDrawn(benchmark::State& st) {
         }
     }
     st.counters["particles"] = rt.particles().liveCount();
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(RaceFrameDrawn)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

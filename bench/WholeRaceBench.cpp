@@ -5,29 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
-#include "app/App.h"
-#include "engine/Log.h"
+#include "HeadlessGame.h"
 #include "race/LapCounter.h"
-#include "state/CrossScene.h"
 
 namespace {
 
 void WholeRace(benchmark::State& st) {
-    engine::log::setQuiet(true);
-    auto dir =
-        std::filesystem::temp_directory_path() / ("dustline-bench-" + std::to_string(std::random_device{}()));
+    const app::AppOptions options = bench::headlessGame();
     long frames = 0;
     double simulated = 0.0;
     for (auto _ : st) {
         st.PauseTiming();
         state::resetStatics();
-        app::AppOptions options;
-        options.headless = true;
-        options.autoplay = true;
-        options.assetsDir = DUSTLINE_ASSETS;
-        options.dataDir = dir;
         app::App game(options);
         game.runtime().loadScene(static_cast<int>(st.range(0)));
         st.ResumeTiming();
@@ -40,7 +30,7 @@ void WholeRace(benchmark::State& st) {
         frames += n;
         simulated += n * static_cast<double>(app::App::headlessFrame);
     }
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(options.dataDir);
     st.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     st.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
