@@ -307,7 +307,8 @@ TEST_F(SettingsVolumes, EachVolumeOnTheSettingsScreenReachesItsBusAtOnce) {
     const auto& rows = frontend::settingRows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.key == c.key; });
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const auto& r) { return std::string(r.key) == c.key; });
         ASSERT_NE(row, rows.end()) << "a row for it";
         auto* value = runtime.findByName("setting" + std::to_string(row - rows.begin()));
         ASSERT_NE(value, nullptr);
