@@ -151,6 +151,8 @@ App::App(const AppOptions& options) : options_(options) {
     }
     state::options::apply(rt);
     state::options::restoreWindow(rt);
+    // without a window the screen is the window the game would open; a window sets its own
+    rt.setScreenSize(rt.renderSettings().width, rt.renderSettings().height);
     if (startError_.empty()) rt.loadScene(0);
     if (options_.fps) addFpsCounter(rt);
 }

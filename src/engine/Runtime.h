@@ -118,6 +118,10 @@ public:
     // The text field that receives typed text (the one last pressed).
     TextInput* focusedInput();
     ButtonFocus& buttonFocus() { return buttonFocus_; }
+    // The UI canvas for the screen the game is shown on (see canvasWidthFor); the window
+    // sets it from its size before every frame.
+    Vec2 canvasSize() const { return canvasSize_; }
+    void setScreenSize(int width, int height) { canvasSize_ = {canvasWidthFor(width, height), canvasHeight}; }
     void focus(TextInput* input);
 
     // --- used by components
@@ -228,6 +232,7 @@ private:
     std::vector<Overlap> overlaps_;
     Ref<TextInput> focused_;
     ButtonFocus buttonFocus_;
+    Vec2 canvasSize_{canvasWidth, canvasHeight};
     std::map<int, Ref<Button>> pointerButtons_;  // the button each finger holds
     static std::uint64_t nextStructureVersion();
     std::uint64_t structureVersion_ = nextStructureVersion();

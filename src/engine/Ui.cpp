@@ -1,5 +1,6 @@
 #include "engine/Ui.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/Runtime.h"
@@ -33,14 +34,25 @@ void TextInput::describe(Describe<TextInput>& d) {
     d.value("enabled", &TextInput::enabled);
 }
 
+float canvasWidthFor(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0) return canvasWidth;
+    float w = canvasHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    return std::clamp(w, canvasWidth, widestCanvasWidth);
+}
+
+Rect safeArea(Vec2 canvasSize) {
+    float inset = 0.15f * std::max(0.0f, canvasSize.x - canvasWidth);
+    return {{inset, 0.0f}, {canvasSize.x - inset, canvasSize.y}};
+}
+
 static Rect parentRect(const SceneObject& object) {
     for (SceneObject* p = object.parent(); p; p = p->parent())
         if (auto* r = p->get<UiRect>()) return r->rect();
-    return Rect{Vec2(0.0f), Vec2(canvasWidth, canvasHeight)};
+    return Rect{Vec2(0.0f), object.runtime().canvasSize()};
 }
 
 Rect UiRect::rect() const {
-    Rect parent = parentRect(object());
+    Rect parent = inSafeArea ? safeArea(runtime().canvasSize()) : parentRect(object());
     Vec2 ps = parent.size();
     Vec2 span = (anchorMax - anchorMin) * ps + size;
     Vec2 anchorPoint = parent.min + (anchorMin + (anchorMax - anchorMin) * pivot) * ps;

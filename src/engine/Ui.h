@@ -9,9 +9,16 @@ namespace engine {
 
 class SceneObject;
 
-// Reference canvas: 1280 x 720, origin top left, y down. The window scales it.
+// The canvas widgets are placed on: origin top left, y down, 720 units tall and as wide as
+// the screen's shape, from 1280 at 16:9 (the shape every screen is laid out for) to 1680 at
+// 21:9. A narrower screen keeps 1280 and shows bars above and below, a wider one keeps 1680
+// and shows bars at the sides. The window scales it.
 constexpr float canvasWidth = 1280.0f;
+constexpr float widestCanvasWidth = 1680.0f;
 constexpr float canvasHeight = 720.0f;
+
+// The canvas width for a screen of that many pixels (1280 for an empty one).
+float canvasWidthFor(int screenWidth, int screenHeight);
 
 struct Rect {
     Vec2 min{0.0f};
@@ -20,6 +27,11 @@ struct Rect {
     Vec2 size() const { return max - min; }
     Vec2 center() const { return 0.5f * (min + max); }
 };
+
+// The part of a canvas that controls and readouts keep to: all of it at 16:9; on a wider
+// screen, which is most often a phone with a camera cut into one side and rounded corners,
+// a share of the extra width stays clear at each side.
+Rect safeArea(Vec2 canvasSize);
 
 // Placement of a widget inside its parent's rect (or the canvas): anchors and pivot are
 // fractions of the parent, size is added to the anchored span, position moves the pivot.
@@ -31,6 +43,8 @@ public:
     Vec2 pivot{0.5f};
     Vec2 size{100.0f, 40.0f};
     Vec2 position{0.0f};
+    // Placed in the canvas's safe area instead of its parent's rect.
+    bool inSafeArea = false;
 
     Rect rect() const;
 };
@@ -48,11 +62,16 @@ public:
     TextAlign align = TextAlign::Center;
 };
 
+// Pictures an image can show in its rect instead of a flat fill, drawn by the painter.
+namespace sprites {
+inline constexpr const char* coin = "coin";  // a round coin with a rim, in the image's colour
+}
+
 class Image : public ComponentOf<Image> {
 public:
     static void describe(Describe<Image>& d);
     Vec4 color{1.0f};
-    std::string sprite;
+    std::string sprite;  // one of `sprites`, or empty for a flat fill
     // Share of the image drawn, left to right; values outside 0..1 draw clamped.
     float fillAmount = 1.0f;
 };

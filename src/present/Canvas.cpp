@@ -16,11 +16,16 @@ float Viewport::scale() const {
 }
 
 Viewport letterbox(int windowWidth, int windowHeight) {
+    return letterbox(windowWidth, windowHeight, engine::canvasWidthFor(windowWidth, windowHeight));
+}
+
+Viewport letterbox(int windowWidth, int windowHeight, float canvasWidth) {
     Viewport v;
+    v.canvasWidth = canvasWidth;
     if (windowWidth <= 0 || windowHeight <= 0) return v;
-    float s = std::min(static_cast<float>(windowWidth) / engine::canvasWidth,
+    float s = std::min(static_cast<float>(windowWidth) / canvasWidth,
                        static_cast<float>(windowHeight) / engine::canvasHeight);
-    v.width = std::clamp(static_cast<int>(std::lround(engine::canvasWidth * s)), 1, windowWidth);
+    v.width = std::clamp(static_cast<int>(std::lround(canvasWidth * s)), 1, windowWidth);
     v.height = std::clamp(static_cast<int>(std::lround(engine::canvasHeight * s)), 1, windowHeight);
     v.x = (windowWidth - v.width) / 2;
     v.y = (windowHeight - v.height) / 2;
@@ -30,7 +35,7 @@ Viewport letterbox(int windowWidth, int windowHeight) {
 engine::Vec2 windowToCanvas(engine::Vec2 p, int windowWidth, int windowHeight) {
     Viewport v = letterbox(windowWidth, windowHeight);
     if (v.width <= 0) return engine::Vec2(-1.0f);
-    return {(p.x - static_cast<float>(v.x)) * engine::canvasWidth / static_cast<float>(v.width),
+    return {(p.x - static_cast<float>(v.x)) * v.canvasWidth / static_cast<float>(v.width),
             (p.y - static_cast<float>(v.y)) * engine::canvasHeight / static_cast<float>(v.height)};
 }
 

@@ -286,7 +286,9 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!blitProgram_ || !particles_->error().empty()) return;
 
-    Viewport vp = letterbox(width, height);
+    // The picture shows the canvas the widgets were laid out on; the window keeps that the
+    // canvas of its own shape, so it fills the window from 16:9 to 21:9.
+    Viewport vp = letterbox(width, height, runtime.canvasSize().x);
     // GL counts rows from the bottom.
     int glY = height - vp.y - vp.height;
     engine::MotionBlur* blur = nullptr;
@@ -325,7 +327,7 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
             const engine::SceneObject& o = s->object();
             engine::Vec4 clip = viewProj * engine::Vec4(o.position(), 1.0f);
             if (clip.w <= 0.05f) continue;
-            engine::Vec2 c((clip.x / clip.w * 0.5f + 0.5f) * engine::canvasWidth,
+            engine::Vec2 c((clip.x / clip.w * 0.5f + 0.5f) * vp.canvasWidth,
                            (0.5f - clip.y / clip.w * 0.5f) * engine::canvasHeight);
             float half = std::clamp(0.5f * o.lossyScale().y * pixelsPerUnit / clip.w, 2.0f, 200.0f);
             engine::Rect r{c - engine::Vec2(half), c + engine::Vec2(half)};

@@ -5,10 +5,12 @@
 #include <stb_image_write.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/Runtime.h"
 #include "present/GlContext.h"
 #include "present/Renderer.h"
 
@@ -150,7 +152,9 @@ bool renderToPixels(engine::Runtime& runtime, int width, int height, std::vector
 }
 
 bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
-    constexpr int width = 1280, height = 720;
+    // one canvas unit a pixel: 1280 x 720 at 16:9, up to 1680 x 720 at 21:9
+    const int width = static_cast<int>(std::lround(runtime.canvasSize().x));
+    const int height = static_cast<int>(std::lround(runtime.canvasSize().y));
     std::vector<std::uint8_t> rgba;
     if (!renderToPixels(runtime, width, height, rgba, error)) return false;
     std::vector<unsigned char> png;

@@ -11,9 +11,9 @@ class Runtime;
 
 namespace present {
 
-// Draws the current frame at 1280 x 720 into a PNG. Works without a window: it makes a
-// hidden GL context the first time (SDL's offscreen driver when there is no display).
-// False with a reason in `error` when no GL context can be had or the file cannot be written.
+// Draws the current frame into a PNG, one pixel per unit of the runtime's canvas. Works without a window: it
+// makes a hidden GL context the first time (SDL's offscreen driver when there is no display). False with a
+// reason in `error` when no GL context can be had or the file cannot be written.
 [[nodiscard]] bool saveScreenshot(engine::Runtime& runtime, const std::filesystem::path& file,
                                   std::string& error);
 

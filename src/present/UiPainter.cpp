@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Runtime.h"
 #include "present/Gl.h"
@@ -76,6 +77,24 @@ UiPainter::UiPainter(Font& font) : font_(font) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A round coverage mask, soft over its last pixel, for round things drawn in one quad.
+    constexpr int side = 64;
+    std::vector<unsigned char> disc(side * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            float dx = static_cast<float>(x) + 0.5f - 0.5f * side,
+                  dy = static_cast<float>(y) + 0.5f - 0.5f * side;
+            float inside = std::clamp(0.5f * side - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            disc[static_cast<std::size_t>(y * side + x)] =
+                static_cast<unsigned char>(std::lround(inside * 255.0f));
+        }
+    glGenTextures(1, &disc_);
+    glBindTexture(GL_TEXTURE_2D, disc_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, disc.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -86,6 +105,7 @@ UiPainter::~UiPainter() {
             atlas.texture = 0;
         }
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &disc_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
@@ -108,7 +128,7 @@ void UiPainter::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
-    glUniform2f(glGetUniformLocation(program_, "uCanvasSize"), engine::canvasWidth, engine::canvasHeight);
+    glUniform2f(glGetUniformLocation(program_, "uCanvasSize"), viewport_.canvasWidth, engine::canvasHeight);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
@@ -136,6 +156,21 @@ void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
     if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
     useTexture(white_);
     quad(r.min.x, r.min.y, r.max.x, r.max.y, 0.5f, 0.5f, 0.5f, 0.5f, color);
+}
+
+// A gold disc with a darker rim inside its edge, centred in the rect at its shorter side.
+void UiPainter::coin(const engine::Rect& r, engine::Vec4 color) {
+    engine::Vec2 size = r.size();
+    float d = std::min(size.x, size.y);
+    if (color.a <= 0.0f || d <= 0.0f) return;
+    useTexture(disc_);
+    engine::Vec2 c = r.center();
+    const engine::Vec4 rim(engine::Vec3(color) * 0.75f, color.a);
+    const std::pair<float, engine::Vec4> discs[] = {{1.0f, color}, {0.7f, rim}, {0.5f, color}};
+    for (const auto& [share, ink] : discs) {
+        float h = 0.5f * d * share;
+        quad(c.x - h, c.y - h, c.x + h, c.y + h, 0.0f, 0.0f, 1.0f, 1.0f, ink);
+    }
 }
 
 int UiPainter::pixelSize(float fontSize) const {
@@ -250,7 +285,10 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
             if (auto* b = o.get<engine::Button>(); b && b->enabled()) c = buttonLook(*b, c, b == hovered);
             engine::Rect filled = box;
             filled.max.x = box.min.x + box.size().x * std::clamp(image->fillAmount, 0.0f, 1.0f);
-            rect(filled, c);
+            if (image->sprite == engine::sprites::coin)
+                coin(box, c);
+            else
+                rect(filled, c);
         }
         if (focused && o.get<engine::Button>() == focused) focusFrame(box);
         if (auto* field = o.get<engine::TextInput>(); field && field->enabled()) {

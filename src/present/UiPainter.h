@@ -13,7 +13,7 @@ class Runtime;
 
 namespace present {
 
-// Draws flat rectangles and text on the 1280 x 720 canvas in batches; the widgets of the
+// Draws flat rectangles and text on the canvas in batches; the widgets of the
 // runtime in hierarchy order, so later ones cover earlier ones.
 class UiPainter {
 public:
@@ -25,6 +25,7 @@ public:
 
     void begin(const Viewport& viewport);
     void rect(const engine::Rect& r, engine::Vec4 color);
+    void coin(const engine::Rect& r, engine::Vec4 color);
     void focusFrame(const engine::Rect& box);
     // Lines split at '\n' and wrapped at spaces to the box's width, centred vertically.
     void text(std::string_view utf8, const engine::Rect& box, float fontSize, engine::Vec4 color,
@@ -41,7 +42,7 @@ private:
 
     Font& font_;
     std::string error_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, texture_ = 0;
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0, texture_ = 0;
     std::vector<float> vertices_;
     Viewport viewport_;
 };

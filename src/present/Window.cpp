@@ -357,6 +357,9 @@ bool GameWindow::run(long frames) {
             closed_ = true;
             return false;
         }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(gl_->window, &w, &h);
+        runtime_.setScreenSize(w, h);
         auto now = Clock::now();
         runtime_.frame(std::chrono::duration<float>(now - last_).count());
         last_ = now;

@@ -18,6 +18,7 @@ void registerComponents(engine::Registry& registry) {
     registry.add<TruckWheels>();
     registry.add<ui::RowLayout>();
     registry.add<ui::ShowWith>();
+    registry.add<ui::ShowWithout>();
     registry.add<RaceKeys>();
     registry.add<RaceGauges>();
     registry.add<LevelLock>();

@@ -14,11 +14,15 @@ namespace colour = ui::colour;
 
 namespace {
 
+// The paint panels' place at the left of the screen: left edge and width.
+constexpr float paintPanelLeft = 390.0f, paintPanelWidth = 300.0f;
+constexpr float paintPanelRight = paintPanelLeft + paintPanelWidth;
+
 void buildPaintPanel(engine::Scene& s, engine::SceneObject& parent, VehiclesSelection& garage, int k,
                      bool wheels) {
     std::string n = std::to_string(k);
-    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left, {390, 20},
-                        {300, 470})
+    auto& p = ui::panel(s, &parent, (wheels ? "PanelsColorwheel" : "PanelsColor") + n, ui::left,
+                        {paintPanelLeft, 20}, {paintPanelWidth, 470})
                   .object();
     ui::label(s, &p, "Title", ui::top, {0, 15}, {280, 40}, wheels ? "Wheel paint" : "Body paint", 28);
     for (int c = 1; c <= VehiclesSelection::colourCount; ++c) {
@@ -118,13 +122,14 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     }
     auto priceTag = [&](bool wheels) {
         std::string suffix = wheels ? "wheel" : "";
-        auto& tag =
-            ui::panel(s, &g, "PurchaseBack" + suffix, ui::bottom, {0, -110}, {300, 130}, {0, 0, 0, 0.6f});
-        auto& coin = ui::panel(s, &g, "CoinImage" + suffix, ui::bottom, {-110, -175}, {40, 40}, colour::gold);
-        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::bottom, {20, -175}, {200, 40}, "",
-                                 28, colour::gold);
-        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::bottom, {0, -115},
-                             {260, 56}, "Buy colour", colour::buttonGreen);
+        // beside the paint panel, level with its foot, so neither covers the other
+        auto& tag = ui::panel(s, &g, "PurchaseBack" + suffix, ui::left, {paintPanelRight + 20, 190},
+                              {300, 130}, {0, 0, 0, 0.6f});
+        auto& coin = coinIcon(s, g, "CoinImage" + suffix, ui::left, {paintPanelRight + 40, 160}, 40);
+        auto& amount = ui::label(s, &g, "AmountOfColorText" + suffix, ui::left, {paintPanelRight + 90, 160},
+                                 {200, 40}, "", 28, colour::gold);
+        auto& b = ui::button(s, &g, wheels ? "PurchaseColorwheel" : "PurchaseColor", ui::left,
+                             {paintPanelRight + 40, 220}, {260, 56}, "Buy colour", colour::buttonGreen);
         b.object().child("Text")->add<ui::ShowWith>().source = b.object().get<engine::Image>();
         b.onClick.bind(garage,
                        wheels ? &VehiclesSelection::PurchaseColorwheel : &VehiclesSelection::PurchaseColor);
@@ -171,24 +176,16 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
     garage.equipButtonSound = "equip";
 }
 
-// A coin drawn in rectangles: a gold disc (a cross over a square rounds its corners) with
-// a darker rim inside.
-static void coinIcon(engine::Scene& s, engine::SceneObject& parent, const std::string& name) {
-    auto& coin = ui::rect(s, &parent, name, ui::left, {12, 0}, {30, 30});
-    const engine::Vec4 gold = colour::gold, rim{0.75f, 0.55f, 0.1f, 1};
-    auto disc = [&](float d, engine::Vec4 c) {
-        float cut = 0.3f * d;
-        ui::panel(s, &coin, "Wide", ui::centre, {0, 0}, {d, d - cut}, c);
-        ui::panel(s, &coin, "Tall", ui::centre, {0, 0}, {d - cut, d}, c);
-    };
-    disc(30, gold);
-    disc(20, rim);
-    disc(14, gold);
+engine::Image& coinIcon(engine::Scene& s, engine::SceneObject& parent, const std::string& name, Vec2 anchor,
+                        Vec2 pos, float side) {
+    auto& coin = ui::panel(s, &parent, name, anchor, pos, {side, side}, colour::gold);
+    coin.sprite = engine::sprites::coin;
+    return coin;
 }
 
 engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent) {
     auto& badge = ui::panel(s, &parent, "CoinBadge", ui::topRight, {-20, 20}, {220, 50}, {0, 0, 0, 0.5f});
-    coinIcon(s, badge.object(), "CoinIcon");
+    coinIcon(s, badge.object(), "CoinIcon", ui::left, {12, 0}, 30);
     return ui::label(s, &parent, "Coinstext", ui::topRight, {-20, 20}, {220, 50}, "0", 30, colour::gold);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -18,6 +19,10 @@ namespace scenes {
 void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::SceneObject& screen,
                        engine::SceneObject& back, frontend::VehiclesSelection& garage,
                        const std::vector<TruckCard>& trucks);
+
+// The game's coin, `side` units across.
+engine::Image& coinIcon(engine::Scene& s, engine::SceneObject& parent, const std::string& name,
+                        engine::Vec2 anchor, engine::Vec2 pos, float side);
 
 // The coin balance in the top right corner of a screen.
 engine::TextLabel& coinLabel(engine::Scene& s, engine::SceneObject& parent);

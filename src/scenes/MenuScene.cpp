@@ -154,44 +154,43 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
         .onClick.bind(menu, &Menu::quitbtn);
 }
 
-// A truck's card on the truck list: name, price, lock and buy button, left of the showroom
-// truck itself.
+// A truck's card on the truck list, left of the showroom truck itself: its name, its stat
+// bars, and under them its price with a buy button, or a line saying it is already owned.
 void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
                     int index) {
     std::string n = std::to_string(index);
-    auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-330, -10}, {340, 330}).object();
-    ui::label(s, &v, "TruckName", ui::top, {0, 20}, {320, 50}, card.name, 36);
-    auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottom, {0, -100}, {320, 40},
-                            std::to_string(card.price) + " coins", 30, colour::gold);
-    auto& lock =
-        ui::label(s, &v, "unlockbtn" + n, ui::centre, {0, -20}, {300, 50}, "LOCKED", 36, {1, 0.4f, 0.3f, 1});
-    auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -25}, {260, 64}, "Buy", colour::buttonGreen);
+    auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-330, -10}, {340, 400}).object();
+    ui::label(s, &v, "TruckName", ui::top, {0, 16}, {320, 50}, card.name, 36);
+    auto& cfg = ui::rect(s, &v, "VehiclesConfig" + n, ui::top, {0, 76}, {340, 200});
+    const std::pair<const char*, float> stats[] = {
+        {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
+    float y = 0;
+    for (const auto& [what, value] : stats) {
+        ui::label(s, &cfg, what, ui::topLeft, {20, y}, {300, 28}, what, 24).align = engine::TextAlign::Left;
+        ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 32}, {300, 20},
+                  {1, 1, 1, 0.15f});
+        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 32}, {300, 20}, colour::button)
+            .fillAmount = value;
+        y += 70;
+    }
+    auto& lock = ui::label(s, &v, "unlockbtn" + n, ui::bottomLeft, {20, -84}, {130, 40}, "LOCKED", 28,
+                           {1, 0.4f, 0.3f, 1});
+    lock.align = engine::TextAlign::Left;
+    auto& price = ui::label(s, &v, "coinvalue" + n, ui::bottomRight, {-20, -84}, {170, 40},
+                            std::to_string(card.price) + " coins", 28, colour::gold);
+    price.align = engine::TextAlign::Right;
+    auto& buy = ui::button(s, &v, "buybtn" + n, ui::bottom, {0, -20}, {300, 56}, "Buy", colour::buttonGreen);
     int p = card.price;
     buy.onClick.bindFn(menu, [p](Menu& m) { m.purchaseCar(p); });
+    ui::label(s, &v, "Owned", ui::bottom, {0, -40}, {300, 40}, "In your garage", 26, colour::gold)
+        .object()
+        .add<ui::ShowWithout>()
+        .other = &buy.object();
     menu.Vehicles.push_back(&v);
+    menu.VehiclesConfig.push_back(&cfg);
     menu.coinvalue.push_back(&price.object());
     menu.unlockbtn.push_back(&lock.object());
     menu.buybtn.push_back(&buy.object());
-}
-
-// The stat bars beside a truck's card.
-void buildTruckStats(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
-                     int index) {
-    auto& cfg =
-        ui::panel(s, &screen, "VehiclesConfig" + std::to_string(index), ui::centre, {330, -10}, {340, 330})
-            .object();
-    const std::pair<const char*, float> stats[] = {
-        {"Speed", card.speed}, {"Acceleration", card.acceleration}, {"Handling", card.handling}};
-    float y = 40;
-    for (const auto& [what, value] : stats) {
-        ui::label(s, &cfg, what, ui::topLeft, {20, y}, {300, 30}, what, 24).align = engine::TextAlign::Left;
-        ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 34}, {300, 22},
-                  {1, 1, 1, 0.15f});
-        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 34}, {300, 22}, colour::button)
-            .fillAmount = value;
-        y += 80;
-    }
-    menu.VehiclesConfig.push_back(&cfg);
 }
 
 void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
@@ -201,7 +200,6 @@ void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::
     menu.Coinstext.push_back(&coinLabel(s, t));
     for (std::size_t i = 0; i < trucks.size(); ++i) {
         buildTruckCard(s, t, menu, trucks[i], static_cast<int>(i));
-        buildTruckStats(s, t, menu, trucks[i], static_cast<int>(i));
     }
     clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu)
         .onClick.bind(menu, &Menu::leftPress);
@@ -255,9 +253,8 @@ void padlock(engine::Scene& s, engine::SceneObject& parent, Vec2 at) {
 // Covers the menu for the moments between RACE! and the race, naming the level that loads.
 void buildLoadingCard(engine::Scene& s, engine::SceneObject& canvas, engine::Button& race, Menu& menu,
                       const std::vector<LevelCard>& levels, const LevelCard& tutorial) {
-    auto& card =
-        ui::panel(s, &canvas, "LoadingCard", ui::centre, {0, 0}, {1280, 720}, {0.1f, 0.08f, 0.07f, 1})
-            .object();
+    auto& card = ui::fill(s, &canvas, "LoadingCard");
+    card.add<engine::Image>().color = {0.1f, 0.08f, 0.07f, 1};
     ui::label(s, &card, "Loading", ui::centre, {0, -60}, {900, 40}, "Loading", 28, colour::gold);
     auto& title = ui::label(s, &card, "LevelName", ui::centre, {0, 10}, {1100, 90}, "", 64);
     ui::panel(s, &card, "Rule", ui::centre, {0, 70}, {240, 4}, colour::gold);
@@ -360,6 +357,7 @@ Menu& buildMenu(engine::Scene& s) {
 Screens buildScreens(engine::Scene& s, Menu& menu) {
     auto& canvas = ui::fill(s, nullptr, "Canvas");
     auto& root = ui::fill(s, &canvas, "menu");
+    root.get<engine::UiRect>()->inSafeArea = true;
     Screens sc{canvas,
                root,
                ui::fill(s, &root, "Menuscreen"),

@@ -357,6 +357,7 @@ void buildRaceKeys(engine::Scene& s, const RaceControls& c, race::GamePlay& game
 RaceHud buildRaceHud(engine::Scene& s, race::RoadPositionSystem& ranking, vehicle::RaceCamera& camera,
                      const RaceHudOptions& options) {
     auto& canvas = ui::fill(s, nullptr, "Canvas");
+    canvas.get<engine::UiRect>()->inSafeArea = true;
     RaceLogic logic = buildRaceLogic(s, options);
     auto& gauges = s.create("RaceGauges").add<RaceGauges>();
     gauges.ranking = &ranking;
@@ -369,7 +370,10 @@ RaceHud buildRaceHud(engine::Scene& s, race::RoadPositionSystem& ranking, vehicl
     if (options.tutorial) buildTutorial(s, canvas, controls);
     buildMiniMap(s, controls.root);
     buildPause(s, canvas, logic.game);
-    buildResults(s, canvas, logic, {&places, gauges.place->object().parent()});
+    // once the player's place is final, the live readouts give way to the results panel
+    buildResults(s, canvas, logic,
+                 {&places, gauges.place->object().parent(), logic.board.Laptext->object().parent(),
+                  logic.game.Timer->object().parent()});
     buildRaceKeys(s, controls, logic.game);
     return {canvas, logic, info, controls};
 }

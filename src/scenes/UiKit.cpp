@@ -28,4 +28,14 @@ void ShowWith::onAfterUpdate() {
     if (auto* img = source.get(); label && img) label->setEnabled(img->enabled());
 }
 
+void ShowWithout::describe(engine::Describe<ShowWithout>& d) {
+    d.name("ShowWithout");
+    d.link("other", &ShowWithout::other);
+}
+
+void ShowWithout::onAfterUpdate() {
+    auto* label = get<engine::TextLabel>();
+    if (engine::SceneObject* o = other.get(); label && o) label->setEnabled(!o->activeSelf());
+}
+
 }  // namespace scenes::ui

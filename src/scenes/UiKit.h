@@ -5,7 +5,7 @@
 #include "engine/UiKit.h"
 
 // The scenes use the widget builders and palette of engine/UiKit through this namespace,
-// beside two layout components of their own.
+// beside a few layout components of their own.
 namespace scenes::ui {
 
 using namespace engine::ui;
@@ -24,6 +24,14 @@ class ShowWith : public engine::ComponentOf<ShowWith> {
 public:
     static void describe(engine::Describe<ShowWith>& d);
     engine::Ref<engine::Image> source;
+    void onAfterUpdate() override;
+};
+
+// Shows its label only while `other` is hidden: a line that stands where a control was.
+class ShowWithout : public engine::ComponentOf<ShowWithout> {
+public:
+    static void describe(engine::Describe<ShowWithout>& d);
+    engine::Ref<engine::SceneObject> other;
     void onAfterUpdate() override;
 };
 

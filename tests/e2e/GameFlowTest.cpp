@@ -195,5 +195,46 @@ TEST_F(GameTest, APlayerNamedAfterTheWinningOpponentIsBookedByTheirOwnPlace) {
     EXPECT_TRUE(active(*game, "Canvas/Results"));
 }
 
+// Once the player has finished, the results panel stands alone: nothing else that is still
+// drawn lies under it, on a 16:9 screen or a 21:9 one.
+TEST_F(GameTest, TheResultsPanelCoversNothingStillShownAfterTheFinish) {
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen& screen : {Screen{1280, 720}, Screen{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+        state::resetStatics();
+        auto game = start();
+        engine::Runtime& rt = game->runtime();
+        ASSERT_EQ(script(*game, "frames 2\n"), "");
+        rt.setScreenSize(screen.w, screen.h);
+        rt.loadScene(1);
+        rt.settings().set("autoplay", "true");
+        ASSERT_TRUE(runUntil(*game, 400.0f, [&] {
+            return state::GamePlay::RaceFinished && active(*game, "Canvas/Results");
+        })) << "the results never showed";
+        ASSERT_EQ(script(*game, "frames 2\n"), "");
+        engine::SceneObject& results = *rt.findByName("Canvas/Results");
+        engine::Rect panel = engine::canvasRect(results);
+        std::vector<std::string> under;
+        rt.forEachActive([&](engine::SceneObject& o) {
+            for (const engine::SceneObject* p = &o; p; p = p->parent())
+                if (p == &results) return true;
+            auto* img = o.get<engine::Image>();
+            auto* label = o.get<engine::TextLabel>();
+            bool drawn = (img && img->enabled() && img->color.a > 0.0f) ||
+                         (label && label->enabled() && !label->text.empty());
+            if (!drawn || !o.get<engine::UiRect>()) return true;
+            engine::Rect r = engine::canvasRect(o);
+            if (r.min.x < panel.max.x && panel.min.x < r.max.x && r.min.y < panel.max.y &&
+                panel.min.y < r.max.y)
+                under.push_back(o.name);
+            return true;
+        });
+        EXPECT_EQ(under, std::vector<std::string>{});
+        ASSERT_TRUE(game->shutdown());
+    }
+}
+
 }  // namespace
 }  // namespace e2e

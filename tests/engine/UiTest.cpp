@@ -71,6 +71,55 @@ TEST_F(Ui, RectsFollowAnchorsPivotsAndTheirParents) {
     expectRect(engine::canvasRect(group), Vec2(1060, 550), Vec2(1110, 600));
 }
 
+TEST(UiCanvas, IsAsWideAsTheScreensShapeFrom16By9To21By9) {
+    struct Case {
+        int w, h;
+        float width;
+    };
+    const Case cases[] = {
+        {1280, 720, 1280},  {1920, 1080, 1280}, {2520, 1080, 1680},
+        {1680, 720, 1680},  {2400, 1080, 1600}, {1280, 1024, 1280},  // narrower: bars above and below
+        {3440, 1440, 1680},                                          // wider: bars at the sides
+        {390, 844, 1280},   {0, 0, 1280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_NEAR(engine::canvasWidthFor(c.w, c.h), c.width, 0.01f);
+    }
+}
+
+TEST_F(Ui, AWiderScreenMovesEdgeWidgetsOutAndKeepsCentredOnesCentred) {
+    using engine::Vec2;
+    auto& corner =
+        widget("Corner", nullptr, Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(100, 50), Vec2(-20, 20));
+    auto& middle = widget("Middle", nullptr, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(200, 100), Vec2(0));
+    auto& fill = widget("Fill", nullptr, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+    auto& safe = widget("Safe", nullptr, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+    safe.inSafeArea = true;
+    auto& inSafe =
+        widget("InSafe", &safe.object(), Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(80, 80), Vec2(24, -24));
+
+    // at 16:9 every rect is where it always was, the safe area the whole canvas
+    expectRect(corner.rect(), Vec2(1160, 20), Vec2(1260, 70));
+    expectRect(middle.rect(), Vec2(540, 310), Vec2(740, 410));
+    expectRect(safe.rect(), Vec2(0, 0), Vec2(1280, 720));
+    expectRect(inSafe.rect(), Vec2(24, 616), Vec2(104, 696));
+
+    runtime.setScreenSize(2520, 1080);
+    ASSERT_EQ(runtime.canvasSize(), Vec2(1680, 720));
+    expectRect(corner.rect(), Vec2(1560, 20), Vec2(1660, 70));
+    expectRect(middle.rect(), Vec2(740, 310), Vec2(940, 410));
+    expectRect(fill.rect(), Vec2(0, 0), Vec2(1680, 720));
+    engine::Rect area = safe.rect();
+    EXPECT_GT(area.min.x, 0.0f) << "the sides of a wide screen stay clear";
+    EXPECT_NEAR(area.min.x, 1680.0f - area.max.x, 1e-3f);
+    EXPECT_LT(area.min.x, 100.0f) << "most of the extra width is used";
+    expectRect(inSafe.rect(), Vec2(area.min.x + 24, 616), Vec2(area.min.x + 104, 696));
+    // the hit test works on the same canvas
+    auto& b = corner.object().add<engine::Button>();
+    EXPECT_EQ(engine::hitTest(runtime, Vec2(1600, 40)), &b);
+}
+
 TEST_F(Ui, HitTestingFindsTheTopmostActiveButton) {
     using engine::Vec2;
     auto& back = button("Back", nullptr, Vec2(640, 360), Vec2(400, 400));

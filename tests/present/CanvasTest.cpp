@@ -16,7 +16,10 @@ TEST(Canvas, LetterboxesTheCanvasInsideAnyWindow) {
         {640, 360, {0, 0, 640, 360}},
         {1920, 1200, {0, 60, 1920, 1080}},  // taller: bars above and below
         {1000, 720, {0, 78, 1000, 563}},
-        {2560, 1080, {320, 0, 1920, 1080}},  // wider: bars left and right
+        {2520, 1080, {0, 0, 2520, 1080}},  // 21:9: a wider canvas, no bars
+        {1680, 720, {0, 0, 1680, 720}},
+        {2400, 1080, {0, 0, 2400, 1080}},   // 20:9
+        {2560, 1080, {20, 0, 2520, 1080}},  // wider than 21:9: bars left and right
         {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -26,6 +29,7 @@ TEST(Canvas, LetterboxesTheCanvasInsideAnyWindow) {
         EXPECT_EQ(v.y, c.expected.y);
         EXPECT_EQ(v.width, c.expected.width);
         EXPECT_EQ(v.height, c.expected.height);
+        EXPECT_NEAR(v.canvasWidth, engine::canvasWidthFor(c.w, c.h), 0.01f);
     }
 }
 
@@ -42,8 +46,10 @@ TEST(Canvas, MapsWindowPixelsToCanvasPoints) {
         {1920, 1080, 1920, 1080, 1280, 720},  // scaled up, far corner
         {1920, 1200, 960, 60, 640, 0},        // top of the picture under the top bar
         {1920, 1200, 960, 1140, 640, 720},    // bottom of the picture
-        {2560, 1080, 320, 540, 0, 360},       // left edge beside the left bar
-        {2560, 1080, 2240, 540, 1280, 360},
+        {2520, 1080, 2520, 1080, 1680, 720},  // 21:9, far corner of the wider canvas
+        {2520, 1080, 1260, 540, 840, 360},
+        {2560, 1080, 20, 540, 0, 360},  // left edge beside the left bar
+        {2560, 1080, 2540, 540, 1680, 360},
     };
     for (const Case& c : cases) {
         engine::Vec2 p = present::windowToCanvas({c.x, c.y}, c.w, c.h);
@@ -56,11 +62,11 @@ TEST(Canvas, MapsWindowPixelsToCanvasPoints) {
 
 TEST(Canvas, PointsOnTheBarsFallOutsideTheCanvas) {
     engine::Vec2 top = present::windowToCanvas({960, 20}, 1920, 1200);
-    engine::Vec2 left = present::windowToCanvas({100, 540}, 2560, 1080);
-    engine::Vec2 right = present::windowToCanvas({2500, 540}, 2560, 1080);
+    engine::Vec2 left = present::windowToCanvas({10, 540}, 2560, 1080);
+    engine::Vec2 right = present::windowToCanvas({2550, 540}, 2560, 1080);
     EXPECT_LT(top.y, 0.0f);
     EXPECT_LT(left.x, 0.0f);
-    EXPECT_GT(right.x, 1280.0f);
+    EXPECT_GT(right.x, 1680.0f);
 }
 
 TEST(Canvas, NamesKeysAsTheGameKnowsThem) {

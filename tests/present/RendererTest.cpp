@@ -250,6 +250,81 @@ TEST_F(RenderTest, LetterboxesAWindowOfAnotherShape) {
     EXPECT_TRUE(isSky(at(640, 145)));
 }
 
+// The picture shows the canvas the widgets were laid out on: the runtime's, which the window
+// keeps to its own shape. So a 21:9 screen shows the world out to both sides, and a picture
+// of another shape than the canvas gets bars rather than a stretched canvas.
+TEST_F(RenderTest, ShowsTheRuntimesCanvasFilledToTheEdgesOrBarredButNeverStretched) {
+    struct Case {
+        int screenW, screenH;  // what the runtime was told
+        int w, h;              // the picture
+        bool sideBars;
+        int barX;  // the bar's left edge in the picture, 100 canvas units in
+    };
+    const Case cases[] = {
+        {1280, 720, 1280, 720, false, 100},
+        {1680, 720, 1680, 720, false, 100},
+        {2520, 1080, 2520, 1080, false, 150},
+        {1280, 720, 1680, 720, true, 300},  // a 16:9 canvas in a wider picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + " in " +
+                     std::to_string(c.w) + "x" + std::to_string(c.h));
+        runtime.setScreenSize(c.screenW, c.screenH);
+        frames(1);
+        render(c.w, c.h);
+        if (IsSkipped()) return;
+        for (int y : {c.h / 10, c.h / 2, c.h * 9 / 10}) {
+            Pixel left = at(2, y), right = at(c.w - 3, y);
+            EXPECT_EQ(isSky(left), !c.sideBars) << "left edge, row " << y;
+            EXPECT_EQ(isSky(right), !c.sideBars) << "right edge, row " << y;
+        }
+        EXPECT_TRUE(isRed(at(c.w / 2, c.h / 2)));
+        int y = c.h * 550 / 720;
+        EXPECT_FALSE(at(c.barX - 3, y).g > 240) << "the bar starts where its canvas puts it";
+        EXPECT_TRUE(at(c.barX + 3, y).g > 240);
+    }
+}
+
+// The same box seen through a 16:9 and a 21:9 picture: the wider one adds view at the sides
+// and draws the middle exactly as the narrower one does.
+TEST_F(RenderTest, AWiderScreenWidensTheViewWithoutStretchingIt) {
+    bar->setActive(false);
+    label->setEnabled(false);
+    box->local.position = {1.5f, 0.5f, 0.0f};
+    render(1280, 720);
+    if (IsSkipped()) return;
+    std::vector<std::uint8_t> narrow = pixels;
+    runtime.setScreenSize(1680, 720);
+    frames(1);
+    render(1680, 720);
+    int differing = 0, red = 0;
+    for (int y = 0; y < 720; y += 2)
+        for (int x = 0; x < 1280; x += 2) {
+            std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+            Pixel wide = at(x + 200, y);
+            if (std::abs(wide.r - narrow[i]) + std::abs(wide.g - narrow[i + 1]) +
+                    std::abs(wide.b - narrow[i + 2]) >
+                6)
+                ++differing;
+            if (isRed(wide)) ++red;
+        }
+    EXPECT_GT(red, 2000) << "the box is in view";
+    EXPECT_LT(differing, 50);
+}
+
+TEST_F(RenderTest, ACoinImageIsARoundCoinWithARim) {
+    image->sprite = engine::sprites::coin;
+    image->fillAmount = 1.0f;
+    render();
+    if (IsSkipped()) return;
+    // the bar's rect is 400 x 100 at (100, 500): the coin is 100 across at its centre
+    Pixel middle = at(300, 550), rim = at(300, 520), corner = at(260, 510), outside = at(160, 550);
+    EXPECT_TRUE(middle.g > 240 && middle.r < 10) << "coloured inside";
+    EXPECT_TRUE(rim.g > 150 && rim.g < 215) << "a darker rim";
+    EXPECT_TRUE(isSky(corner)) << "round, not square";
+    EXPECT_TRUE(isSky(outside)) << "no wider than it is tall";
+}
+
 TEST_F(RenderTest, MotionBlurLeavesATrailOfTheLastFrame) {
     box->add<engine::MotionBlur>().amount = 1.0f;
     render();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "GameScenesFixture.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
@@ -97,6 +100,81 @@ TEST_F(MenuScene, TheTruckListShowsItsTruckInTheShowroomAndTheGarageGetsItsOwnBa
     click("BackButton");
     frames(1);
     EXPECT_EQ(shownTrucks(), std::vector<int>{0}) << "the garage's own choice";
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Shown: active, and an image or label that draws (a plain rect counts through its children).
+bool drawn(const engine::SceneObject& o) {
+    if (!o.activeInHierarchy()) return false;
+    auto* img = o.get<engine::Image>();
+    auto* label = o.get<engine::TextLabel>();
+    return (img && img->enabled() && img->color.a > 0.0f) ||
+           (label && label->enabled() && !label->text.empty()) || (!img && !label && !o.children().empty());
+}
+
+// The card of the truck on the list says what it is in full: nothing of it is left empty
+// and nothing in it lies over anything else, for an owned truck and one still for sale.
+TEST_F(MenuScene, TheTruckListsCardShowsTheTrucksNameStatsAndPriceOrThatItIsOwned) {
+    click("PlayButton");
+    for (int truck : {0, 1}) {
+        SCOPED_TRACE(truck);
+        state::Menu::vehicleCounter = truck;
+        frames(2);
+        std::string n = std::to_string(truck);
+        engine::SceneObject& card = object("Vehicles" + n);
+        ASSERT_TRUE(card.activeInHierarchy());
+        engine::Rect box = engine::canvasRect(card);
+        EXPECT_TRUE(object("VehiclesConfig" + n).activeInHierarchy()) << "the stat bars";
+        const bool owned = truck == 0;
+        EXPECT_EQ(object("buybtn" + n).activeInHierarchy(), !owned);
+        EXPECT_EQ(card.child("Owned")->get<engine::TextLabel>()->enabled(), owned);
+
+        std::vector<engine::Rect> parts;
+        float lowest = box.min.y;
+        for (const auto& child : card.children()) {
+            if (!drawn(*child)) continue;
+            engine::Rect r = engine::canvasRect(*child);
+            EXPECT_TRUE(r.min.x >= box.min.x && r.max.x <= box.max.x && r.min.y >= box.min.y &&
+                        r.max.y <= box.max.y)
+                << child->name << " inside the card";
+            for (const engine::Rect& other : parts) EXPECT_FALSE(overlap(r, other)) << child->name;
+            parts.push_back(r);
+            lowest = std::max(lowest, r.max.y);
+        }
+        EXPECT_GT(lowest, box.max.y - 80.0f) << "the card is filled down to its foot";
+    }
+    // no second card stands empty beside the truck
+    int cards = 0;
+    for (const auto& child : object("truckselection").children())
+        if (drawn(*child) && child->get<engine::Image>() && !child->get<engine::Button>() &&
+            engine::canvasRect(*child).size().y > 200.0f)
+            ++cards;
+    EXPECT_EQ(cards, 1);
+}
+
+TEST_F(MenuScene, ThePaintShopsPriceShowsTheGamesCoinBesideThePaintPanel) {
+    click("GarageButton");
+    click("BodyPaint");
+    frames(60);
+    click("VehicleColorGet3");
+    frames(2);
+    auto& coin = *object("CoinImage").get<engine::Image>();
+    ASSERT_TRUE(coin.enabled()) << "an unbought colour shows its price";
+    EXPECT_EQ(coin.sprite, engine::sprites::coin);
+    EXPECT_EQ(coin.sprite, object("CoinIcon").get<engine::Image>()->sprite) << "the coin of the balance";
+    engine::Rect tag = engine::canvasRect(object("PurchaseBack"));
+    engine::Rect panel = engine::canvasRect(object("PanelsColor0"));
+    ASSERT_TRUE(object("PanelsColor0").activeInHierarchy());
+    EXPECT_FALSE(overlap(tag, panel)) << "the price covers none of the colours or the panel's Done";
+    for (const char* part : {"CoinImage", "AmountOfColorText", "PurchaseColor"}) {
+        engine::Rect r = engine::canvasRect(object(part));
+        EXPECT_TRUE(r.min.x >= tag.min.x && r.max.x <= tag.max.x && r.min.y >= tag.min.y &&
+                    r.max.y <= tag.max.y)
+            << part << " on the price tag";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -122,6 +123,53 @@ TEST_F(RaceScreen, NothingButTheCountdownIsDrawnInItsArea) {
 }  // namespace
 
 namespace {
+
+// On a 21:9 screen the race fills the whole picture: the world reaches both side edges, and
+// the readouts and controls are drawn in the corners of that wider picture.
+TEST_F(RaceScreen, AtTwentyOneByNineTheWorldReachesBothEdgesAndTheReadoutsTheCorners) {
+    runtime.setScreenSize(2520, 1080);
+    seconds(race::GamePlay::countdownSeconds + 1.0f);
+    const int w = 1680, h = 720;
+    engine::SceneObject& canvas = object("Canvas");
+    std::vector<std::uint8_t> world, full;
+    std::string error;
+    canvas.setActive(false);
+    if (!present::renderToPixels(runtime, w, h, world, error)) GTEST_SKIP() << "no OpenGL here: " << error;
+    canvas.setActive(true);
+    ASSERT_TRUE(present::renderToPixels(runtime, w, h, full, error)) << error;
+    auto pixel = [&](const std::vector<std::uint8_t>& p, int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4;
+        return std::array<int, 3>{p[i], p[i + 1], p[i + 2]};
+    };
+    for (int x : {0, 1, w - 2, w - 1}) {
+        int black = 0;
+        for (int y = 0; y < h; ++y)
+            if (pixel(world, x, y) == std::array<int, 3>{0, 0, 0}) ++black;
+        EXPECT_EQ(black, 0) << "column " << x << " is a bar";
+    }
+    // each corner's widget is drawn within a hand's width of that corner
+    struct Corner {
+        const char* name;
+        bool right, bottom;
+    };
+    const Corner corners[] = {{"PlaceBox", false, false},
+                              {"pause", true, false},
+                              {"Leftbtn", false, true},
+                              {"Racebutton", true, true}};
+    for (const Corner& c : corners) {
+        SCOPED_TRACE(c.name);
+        engine::Rect r = engine::canvasRect(object(c.name));
+        float dx = c.right ? static_cast<float>(w) - r.max.x : r.min.x;
+        float dy = c.bottom ? static_cast<float>(h) - r.max.y : r.min.y;
+        EXPECT_GE(dx, 24.0f);
+        EXPECT_LE(dx, 100.0f);
+        EXPECT_GE(dy, 24.0f);
+        EXPECT_LE(dy, 100.0f);
+        int x = static_cast<int>(c.right ? r.max.x - 6 : r.min.x + 6);
+        int y = static_cast<int>(c.bottom ? r.max.y - 6 : r.min.y + 6);
+        EXPECT_NE(pixel(world, x, y), pixel(full, x, y)) << "drawn where it is laid out";
+    }
+}
 
 TEST_F(RaceScreen, ReadsOutThePlaceAndSpeedAndKeepsBadgesOffThePlayerAndTheMessages) {
     auto& gauges = *runtime.findFirst<scenes::RaceGauges>();

@@ -183,7 +183,7 @@ TEST_F(RaceScene, TheResultsSayThePlaceTheRewardAndTheBalanceAndHideTheLivePlace
         auto& said = *runtime.findFirst<scenes::ResultsPanel>();
         const int reward = runtime.findFirst<race::GamePlay>()->rewardCoins;
         ASSERT_GT(reward, 0);
-        ASSERT_EQ(said.livePlaces.size(), 2u) << "the place and the running order";
+        ASSERT_EQ(said.livePlaces.size(), 4u) << "the place, the running order, the lap and the clock";
         for (auto& shown : said.livePlaces) ASSERT_TRUE(shown && shown->activeSelf());
         player().get<race::CarHandler>()->finishRow = c.row;
         state::GamePlay::RaceFinished = true;
@@ -196,6 +196,55 @@ TEST_F(RaceScene, TheResultsSayThePlaceTheRewardAndTheBalanceAndHideTheLivePlace
             << "the balance after the race";
         for (auto& shown : said.livePlaces) EXPECT_FALSE(shown->activeSelf());
         state::resetStatics();
+    }
+}
+
+// From 16:9 to 21:9 the race screen uses the whole width: readouts and controls keep to the
+// corners, inside a margin, the messages and panels to the centre, and nothing is cut off.
+TEST_F(RaceScene, OnEveryScreenShapeTheReadoutsKeepToTheCornersAndTheMessagesToTheCentre) {
+    load(1);
+    frames(1);
+    struct Shape {
+        int w, h;
+        float canvasWidth;
+    };
+    const Shape shapes[] = {{1280, 720, 1280},  {1920, 1080, 1280}, {2400, 1080, 1600},
+                            {2520, 1080, 1680}, {1680, 720, 1680},  {1280, 1024, 1280}};
+    struct Corner {
+        const char* name;
+        bool right, bottom;
+    };
+    const Corner corners[] = {{"PlaceBox", false, false},  {"pause", true, false},
+                              {"MiniMap", true, false},    {"Leftbtn", false, true},
+                              {"Racebutton", true, true},  {"Nosbtn", true, true},
+                              {"brakebutton", true, true}, {"Rightbtn", false, true}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        runtime.setScreenSize(shape.w, shape.h);
+        const float w = runtime.canvasSize().x;
+        ASSERT_FLOAT_EQ(w, shape.canvasWidth);
+        for (const Corner& c : corners) {
+            SCOPED_TRACE(c.name);
+            engine::Rect r = engine::canvasRect(*runtime.findByName(c.name));
+            float dx = c.right ? w - r.max.x : r.min.x;
+            float dy = c.bottom ? 720.0f - r.max.y : r.min.y;
+            EXPECT_GE(std::min(dx, dy), 24.0f) << "inside the margin";
+            EXPECT_LE(std::min(dx, dy), 100.0f) << "in its corner";
+            if (w == 1280.0f) {
+                EXPECT_FLOAT_EQ(std::min(dx, dy), 24.0f) << "16:9 as it always was";
+            }
+        }
+        for (const char* centred :
+             {"CrossLine", "WrongWayImage", "RaceStartREADY", "pauseScreen", "Results", "TopBar"})
+            EXPECT_NEAR(engine::canvasRect(*runtime.findByName(centred)).center().x, 0.5f * w, 0.01f)
+                << centred;
+        runtime.forEachActive([&](engine::SceneObject& o) {
+            if (!o.get<engine::UiRect>()) return true;
+            engine::Rect r = engine::canvasRect(o);
+            EXPECT_TRUE(r.min.x >= 0.0f && r.max.x <= w && r.min.y >= 0.0f && r.max.y <= 720.0f)
+                << o.name << " is cut off";
+            return true;
+        });
     }
 }
 

@@ -96,6 +96,7 @@ private:
         double ratio = std::min(emscripten_get_device_pixel_ratio(), options_.maxPixelRatio);
         int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
         int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+        runtime_.setScreenSize(w, h);
         if (w != pixelWidth_ || h != pixelHeight_) {
             emscripten_set_canvas_element_size(canvasId, w, h);
             pixelWidth_ = w;
