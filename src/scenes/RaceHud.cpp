@@ -213,6 +213,9 @@ RaceControls buildControls(engine::Scene& s, engine::SceneObject& canvas, vehicl
     auto& pause = control(s, root, "pause", ui::topRight, {-margin, margin}, {64, 52}, "II");
     auto& cam = control(s, root, "Camerabtn", ui::topRight, {-margin - 72, margin}, {64, 52}, "CAM");
     auto& reset = control(s, root, "ResetButton", ui::topRight, {-margin - 144, margin}, {80, 52}, "RESET");
+    // small buttons, small words: the button's usual size would run past their edges
+    for (engine::Button* b : {&pause, &cam, &reset})
+        b->object().child("Text")->get<engine::TextLabel>()->fontSize = 20;
     auto& gasPedal = pedal(gas);
     auto& brakePedal = pedal(brake);
     auto& leftPedal = pedal(left);
