@@ -286,8 +286,8 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!blitProgram_ || !particles_->error().empty()) return;
 
-    // The picture shows the canvas the widgets were laid out on; the window keeps that the
-    // canvas of its own shape, so it fills the window from 16:9 to 21:9.
+    // The picture shows the canvas the widgets were laid out on. The window sets that canvas
+    // from its own shape, so from 16:9 to 21:9 the picture fills it without bars.
     Viewport vp = letterbox(width, height, runtime.canvasSize().x);
     // GL counts rows from the bottom.
     int glY = height - vp.y - vp.height;

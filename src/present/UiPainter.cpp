@@ -158,7 +158,8 @@ void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
     quad(r.min.x, r.min.y, r.max.x, r.max.y, 0.5f, 0.5f, 0.5f, 0.5f, color);
 }
 
-// A gold disc with a darker rim inside its edge, centred in the rect at its shorter side.
+// A disc in the colour with a darker rim inside its edge, centred in the rect, as wide as its
+// shorter side.
 void UiPainter::coin(const engine::Rect& r, engine::Vec4 color) {
     engine::Vec2 size = r.size();
     float d = std::min(size.x, size.y);
