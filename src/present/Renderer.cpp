@@ -58,7 +58,7 @@ struct Quality {
 
 Quality qualityFor(const engine::RenderSettings& rs) {
     static const Quality levels[] = {
-        {0, 0.0f, 450.0f, false, 1}, {1024, 45.0f, 700.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
+        {0, 0.0f, 450.0f, false, 1}, {512, 40.0f, 700.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
     Quality q = levels[std::clamp(rs.qualityLevel, 0, 2)];
     if (!rs.shadows) q.shadowSize = 0;
     return q;
@@ -96,6 +96,12 @@ void setInstanceAttributes() {
 
 }  // namespace
 
+std::string withDefines(const char* source, const std::string& defines) {
+    std::string s(source);
+    std::size_t body = s.rfind("#version", 0) == 0 ? s.find('\n') + 1 : 0;
+    return s.substr(0, body) + defines + s.substr(body);
+}
+
 unsigned buildProgram(const char* vertex, const char* fragment, std::string& error) {
     unsigned vs = compile(GL_VERTEX_SHADER, vertex, error);
     unsigned fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
@@ -130,20 +136,25 @@ Renderer::Renderer() {
     }
 #endif
     namespace sh = shaders;
-    meshProgram_ = buildProgram(sh::meshVertex, sh::meshFragment, error_);
-    if (meshProgram_) depthProgram_ = buildProgram(sh::depthVertex, sh::depthFragment, error_);
+    for (int v = 0; v <= unlitProgram && error_.empty(); ++v) {
+        std::string defines = v == unlitProgram ? "#define UNLIT\n" : "";
+        if (v != unlitProgram && (v & shadowedBit)) defines += "#define SHADOWED\n";
+        if (v != unlitProgram && (v & texturedBit)) defines += "#define TEXTURED\n";
+        if (v != unlitProgram && (v & smoothBit)) defines += "#define SMOOTH\n";
+        unsigned p = buildProgram(withDefines(sh::meshVertex, defines).c_str(),
+                                  withDefines(sh::meshFragment, defines).c_str(), error_);
+        meshPrograms_[static_cast<std::size_t>(v)] = {
+            p,
+            {loc(p, "uViewProj"), loc(p, "uLightViewProj"), loc(p, "uTexScale"), loc(p, "uColor"),
+             loc(p, "uTex"), loc(p, "uShadowMap"), loc(p, "uSpecular"), loc(p, "uLightDir"),
+             loc(p, "uLightColor"), loc(p, "uAmbientSky"), loc(p, "uAmbientGround"), loc(p, "uEye"),
+             loc(p, "uFogColor"), loc(p, "uFogDistance")}};
+    }
+    if (error_.empty()) depthProgram_ = buildProgram(sh::depthVertex, sh::depthFragment, error_);
     if (depthProgram_) skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
     if (skyProgram_) blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
     particles_ = std::make_unique<ParticleRenderer>();
     if (error_.empty()) error_ = particles_->error();
-    if (meshProgram_) {
-        unsigned p = meshProgram_;
-        u_ = {loc(p, "uViewProj"),   loc(p, "uLightViewProj"), loc(p, "uTexScale"), loc(p, "uColor"),
-              loc(p, "uTex"),        loc(p, "uShadowMap"),     loc(p, "uHasTex"),   loc(p, "uShadowOn"),
-              loc(p, "uSpecular"),   loc(p, "uUnlit"),         loc(p, "uLightDir"), loc(p, "uLightColor"),
-              loc(p, "uAmbientSky"), loc(p, "uAmbientGround"), loc(p, "uEye"),      loc(p, "uFogColor"),
-              loc(p, "uFogDistance")};
-    }
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     glBindVertexArray(0);
@@ -179,7 +190,9 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
     particles_.reset();
-    for (unsigned p : {meshProgram_, depthProgram_, skyProgram_, blitProgram_})
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (unsigned p : {depthProgram_, skyProgram_, blitProgram_})
         if (p) glDeleteProgram(p);
 }
 
@@ -403,7 +416,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         engine::Mat4 lightProj = glm::ortho(f.x - q.shadowReach, f.x + q.shadowReach, f.y - q.shadowReach,
                                             f.y + q.shadowReach, -f.z - 250.0f, -f.z + 250.0f);
         lightViewProj = lightProj * lightView;
-        drawShadowMap(lightViewProj, focus, q.shadowReach, q.shadowSize);
+        drawShadowMap(lightViewProj, q.shadowSize);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -415,22 +428,25 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     // clockwise on screen.
     glFrontFace(GL_CW);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(meshProgram_);
     engine::Vec3 ambientSky = 0.45f * engine::Vec3(glm::mix(sky, engine::Vec4(0.55f, 0.7f, 0.95f, 1), 0.5f));
     engine::Vec3 ambientGround(0.28f, 0.22f, 0.17f);
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(u_.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(ambientSky));
-    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(ambientGround));
-    glUniform3fv(u_.eye, 1, glm::value_ptr(eye_));
-    glUniform3f(u_.fogColor, sky.r, sky.g, sky.b);
-    glUniform1f(u_.fogDistance, 0.5f * farClip);
-    glUniform1f(u_.unlit, 0.0f);
-    glUniform1f(u_.shadowOn, shadowOn ? 1.0f : 0.0f);
-    glUniform1i(u_.tex, 0);
-    glUniform1i(u_.shadowMap, 1);
+    for (const MeshProgram& p : meshPrograms_) {
+        const Uniforms& u = p.u;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(ambientGround));
+        glUniform3fv(u.eye, 1, glm::value_ptr(eye_));
+        glUniform3f(u.fogColor, sky.r, sky.g, sky.b);
+        glUniform1f(u.fogDistance, 0.5f * farClip);
+        glUniform1i(u.tex, 0);
+        glUniform1i(u.shadowMap, 1);
+    }
+    boundMesh_ = nullptr;
+    shadowOn_ = shadowOn;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowOn ? shadowMap_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -493,7 +509,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     for (std::size_t at : order) drawBatch(batches_[at]);
     drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir,
             static_cast<float>(runtime.time().time));
-    glUseProgram(meshProgram_);
+    boundMesh_ = nullptr;
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     for (std::size_t at : seeThrough) drawBatch(batches_[at]);
@@ -506,15 +522,26 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     glDisable(GL_DEPTH_TEST);
 }
 
-void Renderer::drawBatch(const Batch& b) {
+const Renderer::MeshProgram& Renderer::useMeshProgram(int variant) {
+    const MeshProgram& p = meshPrograms_[static_cast<std::size_t>(variant)];
+    if (boundMesh_ != &p) glUseProgram(p.id);
+    boundMesh_ = &p;
+    return p;
+}
+
+void Renderer::drawBatch(const Batch& b, bool unlit) {
     if (b.instances.empty()) return;
     const engine::Material* m = b.material;
     engine::Vec4 color = m ? m->color : engine::Vec4(0.8f, 0.8f, 0.8f, 1.0f);
     unsigned tex = m && !m->texture.empty() ? texture(m->texture) : 0;
-    glUniform4fv(u_.color, 1, glm::value_ptr(color));
-    glUniform1f(u_.specular, m ? m->specular : 0.0f);
-    glUniform1f(u_.hasTex, tex ? 1.0f : 0.0f);
-    glUniform1f(u_.texScale, m ? m->textureScale : 1.0f);
+    float specular = m ? m->specular : 0.0f;
+    int variant =
+        unlit ? unlitProgram
+              : (shadowOn_ ? shadowedBit : 0) | (tex ? texturedBit : 0) | (specular > 0.0f ? smoothBit : 0);
+    const Uniforms& u = useMeshProgram(variant).u;
+    glUniform4fv(u.color, 1, glm::value_ptr(color));
+    glUniform1f(u.specular, specular);
+    glUniform1f(u.texScale, m ? m->textureScale : 1.0f);
     glBindTexture(GL_TEXTURE_2D, tex);
     if (tex) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, textureLevel_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -527,7 +554,7 @@ void Renderer::drawBatch(const Batch& b) {
     glBindVertexArray(0);
 }
 
-void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 focus, float reach, int size) {
+void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     // the frame's own target, asked before the shadow map's framebuffer is first bound
     GLint previous = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -564,6 +591,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 foc
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(loc(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const auto planes = frustumPlanes(lightViewProj);
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
         const engine::Mesh* mesh = item.renderer->mesh;
@@ -573,9 +601,12 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 foc
             item.gpu = &upload(*mesh);
         }
         engine::Mat4 model = item.object->worldMatrix();
-        engine::Vec3 c(model * engine::Vec4(item.gpu->centre, 1.0f));
-        engine::Vec2 off(c.x - focus.x, c.z - focus.z);
-        if (glm::length(off) > 1.5f * reach + item.gpu->radius) continue;
+        engine::Mat3 m3(model);
+        float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+        // only what stands in the sun's box around the view's focus is drawn into its map
+        if (!sphereVisible(planes, engine::Vec3(model * engine::Vec4(item.gpu->centre, 1.0f)),
+                           item.gpu->radius * scale))
+            continue;
         byMesh[item.gpu].push_back({model, {}});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -613,7 +644,7 @@ void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::skyColumns * shaders::skyRows);
     ++stats_.drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -623,7 +654,6 @@ void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const
 void Renderer::drawBlobs(engine::Runtime&) {
     // Without a shadow map: a dark disc under each caster, sized from its meshes.
     const GpuMesh& disc = upload(*disc_);
-    glUniform1f(u_.unlit, 1.0f);
     glDepthMask(GL_FALSE);
     engine::Material shade;
     shade.color = engine::Vec4(0.0f, 0.0f, 0.0f, 0.35f);
@@ -655,9 +685,8 @@ void Renderer::drawBlobs(engine::Runtime&) {
         blobs.instances.push_back(
             {model, {engine::Vec3(1, 0, 0), engine::Vec3(0, 1, 0), engine::Vec3(0, 0, 1)}});
     }
-    drawBatch(blobs);
+    drawBatch(blobs, true);
     glDepthMask(GL_TRUE);
-    glUniform1f(u_.unlit, 0.0f);
 }
 
 void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amount) {

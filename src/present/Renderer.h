@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,16 +80,23 @@ private:
         bool caster = false;
     };
     struct Uniforms {
-        int viewProj, lightViewProj, texScale, color, tex, shadowMap, hasTex, shadowOn, specular, unlit,
-            lightDir, lightColor, ambientSky, ambientGround, eye, fogColor, fogDistance;
+        int viewProj, lightViewProj, texScale, color, tex, shadowMap, specular, lightDir, lightColor,
+            ambientSky, ambientGround, eye, fogColor, fogDistance;
     };
+    // A build of the world's shader for one kind of surface.
+    struct MeshProgram {
+        unsigned id = 0;
+        Uniforms u{};
+    };
+    // Variants by bits: shadowed 1, textured 2, smooth 4; then the unlit one.
+    static constexpr int shadowedBit = 1, texturedBit = 2, smoothBit = 4, unlitProgram = 8;
 
     const GpuMesh& upload(const engine::Mesh& mesh);
     unsigned texture(const std::string& file);
     void refreshLists(engine::Runtime& runtime);
-    void drawBatch(const Batch& b);
+    void drawBatch(const Batch& b, bool unlit = false);
     void drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj, bool& haveCamera);
-    void drawShadowMap(const engine::Mat4& lightViewProj, engine::Vec3 focus, float reach, int size);
+    void drawShadowMap(const engine::Mat4& lightViewProj, int size);
     void drawBlobs(engine::Runtime& runtime);
     void drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
                  engine::Vec3 sunDir, float time);
@@ -97,12 +105,15 @@ private:
     void freeTarget(Target& t);
 
     std::string error_;
-    unsigned meshProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
+    const MeshProgram& useMeshProgram(int variant);
+    std::array<MeshProgram, unlitProgram + 1> meshPrograms_{};
+    const MeshProgram* boundMesh_ = nullptr;
+    bool shadowOn_ = false;
+    unsigned depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
     unsigned emptyVao_ = 0, instanceVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
     int textureLevel_ = 0;
-    Uniforms u_{};
     std::vector<Item> items_;
     std::vector<engine::SceneObject*> casters_;
     std::uint64_t listsVersion_ = 0;
@@ -121,6 +132,8 @@ private:
     std::unique_ptr<ParticleRenderer> particles_;
 };
 
+// `source` with `defines` (lines of #define) after its #version line.
+std::string withDefines(const char* source, const std::string& defines);
 // Compiles a vertex + fragment pair; 0 and a message on failure.
 unsigned buildProgram(const char* vertex, const char* fragment, std::string& error);
 

@@ -2,10 +2,13 @@
 
 namespace present::shaders {
 
-// The normal matrix comes with each instance, worked out once per object on the CPU.
-// Matte surfaces (most of the screen: ground, road, barriers) take their sun and sky light
-// and their haze from the vertices; smooth ones (paint, chrome, glass) are lit per pixel.
-// The sun's shadow is looked up per pixel on both.
+// One source, built in variants by the defines the renderer puts in front of it: SMOOTH
+// (paint, chrome, glass: lit per pixel with a highlight), TEXTURED, SHADOWED (the sun's
+// shadow map is looked up) and UNLIT (flat colour: the dark discs under trucks). Matte
+// surfaces, most of the screen, take their sun, sky light and haze from the vertices, so
+// their pixels do one texture fetch, one shadow look-up and a multiply-add: on a software
+// rasteriser every instruction of a pixel is paid for a million times a frame. The normal
+// matrix comes with each instance, worked out once per object on the CPU.
 const char* const meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -17,49 +20,62 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTexScale;
 uniform vec3 uLightDir;
+uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uEye;
+uniform vec3 uFogColor;
 uniform float uFogDistance;
+out vec2 vUv;
+out vec3 vShadow;
+#ifdef SMOOTH
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec3 vTint;
-out vec3 vShadow;
-out vec3 vAmbient;
-out float vSun;
 out float vFog;
+#else
+out vec3 vLit;
+out vec3 vSunLit;
+out vec3 vHaze;
+#endif
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vec3 n = normalize(vNormal);
-    vSun = max(dot(n, -uLightDir), 0.0);
-    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 d = (uEye - w.xyz) / uFogDistance;
-    vFog = 1.0 - exp(-dot(d, d));
+    float fog = 1.0 - exp(-dot(d, d));
     vUv = aUv * uTexScale;
-    vTint = aTint;
     vShadow = (uLightViewProj * w).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * w;
+#ifdef SMOOTH
+    vWorld = w.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vTint = aTint;
+    vFog = fog;
+#else
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float clear = 1.0 - fog;
+    vLit = aTint * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * clear;
+    vSunLit = aTint * uLightColor * (max(dot(n, -uLightDir), 0.0) * clear);
+    vHaze = uFogColor * fog;
+#endif
 })";
 
 const char* const meshFragment = R"(#version 330 core
+in vec2 vUv;
+in vec3 vShadow;
+#ifdef SMOOTH
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec3 vTint;
-in vec3 vShadow;
-in vec3 vAmbient;
-in float vSun;
 in float vFog;
+#else
+in vec3 vLit;
+in vec3 vSunLit;
+in vec3 vHaze;
+#endif
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform float uHasTex;
-uniform float uShadowOn;
 uniform float uSpecular;
-uniform float uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -67,29 +83,34 @@ uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 out vec4 outColor;
+float sunShare() {
+#ifdef SHADOWED
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+        return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
+#endif
+    return 1.0;
+}
 void main() {
-    vec3 base = uColor.rgb * vTint;
-    if (uHasTex > 0.5) base *= texture(uTex, vUv).rgb;
-    if (uUnlit > 0.5) {
-        outColor = vec4(base, uColor.a);
-        return;
-    }
-    float sun = vSun;
-    vec3 ambient = vAmbient;
-    vec3 n = vec3(0.0);
-    if (uSpecular > 0.0) {
-        n = normalize(vNormal);
-        sun = max(dot(n, -uLightDir), 0.0);
-        ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    }
-    if (uShadowOn > 0.5 && sun > 0.0 && all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-        sun *= texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
-    vec3 c = base * (ambient + uLightColor * sun);
-    if (uSpecular > 0.0 && sun > 0.0) {
+    vec3 base = uColor.rgb;
+#ifdef TEXTURED
+    base *= texture(uTex, vUv).rgb;
+#endif
+#if defined(UNLIT)
+    outColor = vec4(base, uColor.a);
+#elif defined(SMOOTH)
+    base *= vTint;
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uLightDir), 0.0);
+    if (sun > 0.0) sun *= sunShare();
+    vec3 c = base * (mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * sun);
+    if (sun > 0.0) {
         vec3 h = normalize(normalize(uEye - vWorld) - uLightDir);
         c += uLightColor * (uSpecular * sun * pow(max(dot(n, h), 0.0), 48.0));
     }
     outColor = vec4(mix(c, uFogColor, vFog), uColor.a);
+#else
+    outColor = vec4(base * (vLit + vSunLit * sunShare()) + vHaze, uColor.a);
+#endif
 })";
 
 const char* const depthVertex = R"(#version 330 core
@@ -101,39 +122,54 @@ void main() { gl_Position = uLightViewProj * (aModel * vec4(aPos, 1.0)); })";
 const char* const depthFragment = R"(#version 330 core
 void main() {})";
 
-// Drawn after the solid world at the far plane, so only uncovered pixels pay for it.
+// Drawn after the solid world at the far plane, so only uncovered pixels pay for it. A
+// grid over the screen (cells from gl_VertexID alone) works out the gradient, the glow
+// around the sun and where the clouds lie at its corners; a pixel adds only the sun's disc
+// and one look into the clouds.
+const int skyColumns = 32, skyRows = 18;
 const char* const skyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uCloudsOn;
+uniform float uTime;
 out vec3 vRay;
+out vec3 vColor;
+out vec2 vUv;
+out float vCover;
+const int columns = 32;
+const int rows = 18;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % columns, cell / columns) + corners[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(float(columns), float(rows)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
     vRay = far.xyz / far.w - near.xyz / near.w;
+    vec3 d = normalize(vRay);
+    vColor = mix(uHorizon, uZenith, pow(max(d.y, 0.0), 0.6)) +
+             uSunColor * (0.35 * pow(max(dot(d, -uSunDir), 0.0), 12.0));
+    vUv = d.xz / (max(d.y, 0.0) + 0.15) * 0.18 + vec2(uTime * 0.002, 0.0);
+    vCover = uCloudsOn * 0.85 * smoothstep(0.02, 0.25, d.y);
     gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* const skyFragment = R"(#version 330 core
 in vec3 vRay;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
+in vec3 vColor;
+in vec2 vUv;
+in float vCover;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform sampler2D uClouds;
-uniform float uCloudsOn;
-uniform float uTime;
 out vec4 outColor;
 void main() {
-    vec3 d = normalize(vRay);
-    float up = max(d.y, 0.0);
-    vec3 c = mix(uHorizon, uZenith, pow(up, 0.6));
-    float s = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (0.35 * pow(s, 12.0) + 2.0 * smoothstep(0.9985, 0.9995, s));
-    if (uCloudsOn > 0.5 && d.y > 0.02) {
-        vec2 uv = d.xz / (d.y + 0.15) * 0.18 + vec2(uTime * 0.002, 0.0);
-        float cover = texture(uClouds, uv).r * smoothstep(0.02, 0.25, d.y);
-        c = mix(c, vec3(1.0, 0.98, 0.95), cover * 0.85);
-    }
+    float s = dot(normalize(vRay), -uSunDir);
+    vec3 c = vColor + uSunColor * (2.0 * smoothstep(0.9985, 0.9995, s));
+    if (vCover > 0.0) c = mix(c, vec3(1.0, 0.98, 0.95), texture(uClouds, vUv).r * vCover);
     outColor = vec4(c, 1.0);
 })";
 

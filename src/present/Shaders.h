@@ -7,6 +7,8 @@ extern const char* const meshVertex;
 extern const char* const meshFragment;
 extern const char* const depthVertex;
 extern const char* const depthFragment;
+// the sky is a grid of skyColumns x skyRows cells of two triangles each
+extern const int skyColumns, skyRows;
 extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const blitVertex;

@@ -247,11 +247,14 @@ Mat4 placement(Vec3 at, float yawDegrees, Vec3 scale = Vec3(1.0f)) {
 
 // How far from the camera the finer versions of the scenery reach, by quality level.
 struct Detail {
-    float fineGround, midGround;  // metres: every lattice vertex, then every second one
-    float barriers;               // metres: the barriers' own model, then boxes
+    float fineGround, midGround;    // metres: every lattice vertex, then every second one
+    float barriers, wholeBarriers;  // metres: the barriers' own model, then a box per band, then one box
+    float props;                    // metres: cacti, rocks, signs and flags further off are not drawn
 };
 Detail detailFor(int quality) {
-    static const Detail levels[] = {{50.0f, 150.0f, 40.0f}, {70.0f, 200.0f, 60.0f}, {110.0f, 320.0f, 100.0f}};
+    static const Detail levels[] = {{35.0f, 110.0f, 35.0f, 150.0f, 180.0f},
+                                    {50.0f, 150.0f, 50.0f, 200.0f, 300.0f},
+                                    {100.0f, 300.0f, 90.0f, 400.0f, 500.0f}};
     return levels[std::clamp(quality, 0, 2)];
 }
 
@@ -397,7 +400,8 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
     // a fence seen through stays a fence; tyres and blocks read as boxes from afar
     const bool boxesFar = style != "fence";
     const Band near{2, 100.0f, 0.0f, boxesFar ? detail.barriers : std::numeric_limits<float>::infinity()};
-    const Band far{2, 100.0f, detail.barriers};
+    const Band far{2, 100.0f, detail.barriers, detail.wholeBarriers};
+    const Band farthest{2, 100.0f, detail.wholeBarriers};
     Vec3 accent(t.look.barrier);
     int segment = 0;
     for (const auto& b : boxes) {
@@ -410,12 +414,13 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
                    glm::scale(Mat4(1.0f), Vec3(1.0f, 2.0f * b.halfExtents.y / modelHeight, z1 - z0));
         };
         float runStart = -0.5f * length;
-        Vec3 runTint(1.0f);
+        Vec3 runTint(1.0f), allTints(0.0f);
         for (int k = 0; k < pieces; ++k) {
             float z0 = -0.5f * length + static_cast<float>(k) * step;
             // tyre walls in bands of the level's colour; concrete and fence keep theirs
             bool banded = style == "tyres" && (segment++ / 2) % 2 == 0;
             Vec3 tint = banded ? accent * 6.0f : Vec3(1.0f);
+            allTints += tint;
             // the shadow pass would cost more for kilometres of wall than it shows
             props.place(style, piece(z0, z0 + step), tint, false, near, b.center);
             if (!boxesFar) continue;
@@ -425,7 +430,11 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
             }
             runTint = tint;
         }
-        if (boxesFar) props.placeBox(style, piece(runStart, 0.5f * length), runTint, far, b.center);
+        if (!boxesFar) continue;
+        props.placeBox(style, piece(runStart, 0.5f * length), runTint, far, b.center);
+        // further still the bands blur into one colour
+        props.placeBox(style, piece(-0.5f * length, 0.5f * length), allTints / static_cast<float>(pieces),
+                       farthest, b.center);
     }
 }
 
@@ -477,6 +486,8 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
     Random random(static_cast<std::uint32_t>(t.look.scenerySeed));
     const float density[] = {0.4f, 1.0f, 1.6f};
     const float along = 14.0f / density[std::clamp(quality, 0, 2)];
+    // small props are a few pixels in the haze long before the draw distance
+    const Band small{3, 100.0f, 0.0f, detail.props};
     for (float d = 20.0f; d < t.length(); d += along * random.range(0.6f, 1.4f)) {
         float side = random.next() < 0.5f ? -1.0f : 1.0f;
         float r = random.next();
@@ -490,13 +501,17 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
             // close to the road: signs and flags, turned to face it
             float face = glm::degrees(
                 std::atan2(-side * (p.rotation * Vec3(1, 0, 0)).x, -side * (p.rotation * Vec3(1, 0, 0)).z));
-            props.place(random.next() < 0.5f ? "sign" : "flag", placement(at, face + 90.0f));
+            props.place(random.next() < 0.5f ? "sign" : "flag", placement(at, face + 90.0f), Vec3(1.0f), true,
+                        small);
         } else if (random.next() < 0.55f) {
-            props.place("cactus", placement(at, yaw, Vec3(random.range(0.7f, 1.4f))));
+            props.place("cactus", placement(at, yaw, Vec3(random.range(0.7f, 1.4f))), Vec3(1.0f), true,
+                        small);
         } else {
             float sc = random.range(0.6f, 2.8f);
-            props.place("rock", placement(at - Vec3(0, 0.2f * sc, 0), yaw,
-                                          Vec3(sc, sc * random.range(0.6f, 1.2f), sc)));
+            props.place(
+                "rock",
+                placement(at - Vec3(0, 0.2f * sc, 0), yaw, Vec3(sc, sc * random.range(0.6f, 1.2f), sc)),
+                Vec3(1.0f), true, small);
         }
     }
     merger.build(root);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -48,28 +49,41 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
         load(state::scenes::firstLevel + level - 1);
         auto areas = turnTaking(runtime);
         ASSERT_GT(areas.size(), 10u);
-        // terrain by the road has three versions; barriers two, a fence only one
-        std::set<std::size_t> versions;
+        // terrain by the road and tyre walls or blocks have three versions; a fence only one;
+        // small props one that ends in the haze
+        std::size_t barrierAreas = 0, propAreas = 0;
         for (const auto& [area, list] : areas) {
             std::set<float> bands;
             for (const Version& v : list) bands.insert(v.renderer->range.from);
-            versions.insert(bands.size());
+            if (bands.size() == 1) {
+                ++propAreas;
+                continue;
+            }
+            EXPECT_EQ(bands.size(), 3u);
+            bool ground = list.front().renderer->material->texture.find("sand") != std::string::npos;
+            barrierAreas += !ground;
             // nearer versions are finer: more triangles for the same area
             std::map<float, std::size_t> byBand;
             for (const Version& v : list) byBand[v.renderer->range.from] += v.triangles;
             for (auto it = byBand.begin(); std::next(it) != byBand.end(); ++it)
                 EXPECT_GT(it->second, std::next(it)->second);
         }
-        EXPECT_TRUE(versions.count(3));
-        EXPECT_EQ(versions.count(2), level != 2);  // level 2's barriers are fences
+        EXPECT_EQ(barrierAreas > 0, level != 2);  // level 2's barriers are fences
+        EXPECT_GT(propAreas, 0u);
 
         for (engine::Vec3 eye : eyes(runtime))
             for (const auto& [area, list] : areas) {
                 std::set<float> shown;
-                for (const Version& v : list)
+                bool endless = false;
+                for (const Version& v : list) {
                     if (v.renderer->range.holds(eye)) shown.insert(v.renderer->range.from);
-                ASSERT_EQ(shown.size(), 1u) << "eye " << eye.x << ", " << eye.z << "; area from "
-                                            << area.first.first << ", " << area.first.second;
+                    endless = endless || v.renderer->range.until == std::numeric_limits<float>::infinity();
+                }
+                // never two at once, and what reaches the horizon is never missing
+                ASSERT_LE(shown.size(), 1u) << "eye " << eye.x << ", " << eye.z;
+                if (endless) {
+                    ASSERT_EQ(shown.size(), 1u) << "eye " << eye.x << ", " << eye.z;
+                }
             }
     }
 }
