@@ -18,6 +18,7 @@ constexpr float fullLock = 0.5f;     // radians off the aim that ask for full st
 constexpr float stuckSpeed = 1.0f;   // m/s
 constexpr float stuckTime = 1.5f;    // s below stuckSpeed with the gas on before backing up
 constexpr float reverseTime = 1.3f;  // s of backing up
+constexpr float passGap = 3.4f;      // centre to centre: two chassis side by side with room
 
 }  // namespace
 
@@ -81,7 +82,7 @@ float RouteFollower::safeSpeed(const TruckView& truck, const WaypointRoute& rout
     // a driver of fair skill or better dares the truck's full speed; a novice holds back
     float allowed = truck.topSpeed * pace * std::min(1.0f, 0.55f + 0.7f * s);
     // a bend taken too fast: the driver asks more of the tyres than they give, and runs wide
-    float lateral = 5.4f * truck.grip * (0.55f + 0.45f * s) * pace * pace * (wide_ > 0.0f ? 1.45f : 1.0f) *
+    float lateral = 5.4f * truck.grip * (0.25f + 0.75f * s) * pace * pace * (wide_ > 0.0f ? 1.45f : 1.0f) *
                     (racer ? form_ : 1.0f);
     float decel = brakeDecel * (0.5f + 0.5f * s);
     auto limit = [&](int j, float dist) {
@@ -120,28 +121,56 @@ void RouteFollower::onWaypoint(const WaypointRoute& route) {
     }
 }
 
+// Which way to go by a slower truck: +1 right, -1 left. Alongside, only away from it;
+// otherwise the side it leaves room on; where both have room, the side already taken (so
+// the driver does not weave), else the inside of the bend ahead, else the wider side.
+int RouteFollower::passingSide(const TruckView& truck, const WaypointRoute& route,
+                               const std::vector<OtherTruck>& others, const OtherTruck& slower,
+                               float side) const {
+    const int away = side > 0.0f ? -1 : 1;
+    if (glm::dot(flat(slower.position - truck.position), truck.forward) < 6.0f) return away;
+    const engine::Vec3 across = rightOf(route.direction(target_));
+    const engine::Vec3 centre = route.at(target_);
+    const float half = 0.5f * route.roadWidth;
+    const float at = glm::dot(flat(slower.position - centre), across);
+    bool open[2] = {true, true};  // left, right
+    for (int k = 0; k < 2; ++k) {
+        float dir = k == 0 ? -1.0f : 1.0f;
+        float lane = at + dir * passGap;
+        // a truck's width between the passing lane and the edge, and nobody else in it
+        if (std::fabs(lane) > half - 1.3f) open[k] = false;
+        for (const OtherTruck& o : others) {
+            if (&o == &slower) continue;
+            engine::Vec3 rel = flat(o.position - slower.position);
+            if (std::fabs(glm::dot(rel, route.direction(target_))) < 8.0f &&
+                std::fabs(glm::dot(rel, across) - dir * passGap) < 2.5f)
+                open[k] = false;
+        }
+    }
+    if (open[0] != open[1]) return open[0] ? -1 : 1;
+    if (passSide_ != 0) return passSide_;
+    float toRight = glm::dot(route.direction(target_ + 4), across);
+    if (std::fabs(toRight) > 0.08f) return toRight > 0.0f ? 1 : -1;
+    return at > 0.0f ? -1 : 1;  // the wider side
+}
+
 float RouteFollower::avoidance(const TruckView& truck, const WaypointRoute& route,
-                               const std::vector<OtherTruck>& others, float& speedCap) const {
-    constexpr float halfLane = 3.4f;  // centre to centre: two chassis side by side with room
+                               const std::vector<OtherTruck>& others, float& speedCap) {
     const float lookAhead = std::max(22.0f, 2.0f * truck.speed);
     float nearest = lookAhead;
-    float shift = 0.0f;
+    const OtherTruck* slower = nullptr;
+    float slowerSide = 0.0f;
     for (const OtherTruck& o : others) {
         engine::Vec3 rel = flat(o.position - truck.position);
         float ahead = glm::dot(rel, truck.forward);
         float side = glm::dot(rel, truck.right);
         // alongside counts too: steering back to the line there would cut into it
-        if (ahead <= -5.5f || ahead >= nearest || std::fabs(side) >= halfLane) continue;
+        if (ahead <= -5.5f || ahead >= nearest || std::fabs(side) >= passGap) continue;
         float closing = truck.speed - glm::dot(o.velocity, truck.forward);
         if (ahead > 3.0f && closing < -0.5f) continue;
         nearest = std::max(ahead, 0.0f);
-        // go by on the side away from it, unless that runs off the road; once alongside,
-        // only away from it
-        engine::Vec3 centre = route.at(target_);
-        float offRoad = glm::dot(flat(truck.position - centre), rightOf(route.direction(target_)));
-        float dir = side > 0.0f ? -1.0f : 1.0f;
-        if (ahead > 6.0f && std::fabs(offRoad + dir * 4.0f) > 0.5f * route.roadWidth - 1.5f) dir = -dir;
-        shift = dir * 5.0f * std::clamp((lookAhead - ahead) / (0.4f * lookAhead), 0.0f, 1.0f);
+        slower = &o;
+        slowerSide = side;
         // slow enough to stop behind it, should going around it not work out
         if (ahead > 0.0f && closing > 0.0f) {
             float room = std::max(ahead - 6.0f, 0.0f);
@@ -149,7 +178,13 @@ float RouteFollower::avoidance(const TruckView& truck, const WaypointRoute& rout
             speedCap = std::min(speedCap, std::max(follow, 3.0f));
         }
     }
-    return shift;
+    if (!slower) {
+        passSide_ = 0;
+        return 0.0f;
+    }
+    passSide_ = passingSide(truck, route, others, *slower, slowerSide);
+    float ramp = std::clamp((lookAhead - nearest) / (0.4f * lookAhead), 0.0f, 1.0f);
+    return 5.0f * static_cast<float>(passSide_) * ramp;
 }
 
 // A pickup a little ahead and no further off the way the truck is going than a lane.
@@ -205,7 +240,7 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
         step.inputs.brake = 0.0f;
         return step;
     }
-    if (racer && form_ == 0.0f) form_ = 0.95f + 0.1f * roll();
+    if (racer && form_ == 0.0f) form_ = 0.96f + 0.04f * roll();
     if (target_ < 0 || routeSize_ != route.size()) acquire(truck, route);
     passWaypoints(truck, route);
 

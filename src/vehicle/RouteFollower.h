@@ -54,8 +54,8 @@ public:
     float respawnAfter = 7.0f;
     // Speed factor of the moment (a small catch-up, 1 for none).
     float pace = 1.0f;
-    // Computer drivers: have a better or worse day in the bends and now and then run wide
-    // in one, all drawn from `seed` so that a race replays exactly.
+    // Computer drivers: have an off day in the bends or not, and now and then run wide in
+    // one, all drawn from `seed` so that a race replays exactly.
     bool racer = false;
     std::uint32_t seed = 1;
     // Told the index of each waypoint passed, in order.
@@ -82,8 +82,11 @@ private:
     void passWaypoints(const TruckView& truck, const WaypointRoute& route);
     engine::Vec3 aimPoint(const TruckView& truck, const WaypointRoute& route, float ahead) const;
     float safeSpeed(const TruckView& truck, const WaypointRoute& route) const;
+    // How far to move the aim sideways to go by a slower truck in the way (0: none).
     float avoidance(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
-                    float& speedCap) const;
+                    float& speedCap);
+    int passingSide(const TruckView& truck, const WaypointRoute& route, const std::vector<OtherTruck>& others,
+                    const OtherTruck& slower, float side) const;
     const engine::Vec3* pickupAhead(const TruckView& truck, const WaypointRoute& route) const;
     RouteStep respawn(const WaypointRoute& route, const std::vector<OtherTruck>& others);
     float roll();  // 0..1 from the seed
@@ -102,7 +105,10 @@ private:
     std::uint32_t rng_ = 0;
     float nitro_ = 1.0f;
     float wide_ = 0.0f;  // seconds left of a bend taken too fast
-    float form_ = 0.0f;  // the driver's day: a share of its cornering, drawn at the start
+    // The driver's day, drawn at the start: 0.96..1 of its cornering, so that no day beats
+    // a clean lap at its skill.
+    float form_ = 0.0f;
+    int passSide_ = 0;   // +1 right, -1 left of the truck being passed; 0 when none
     int mistakes_ = 0;
 };
 

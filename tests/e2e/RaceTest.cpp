@@ -126,6 +126,28 @@ TEST_F(RaceTest, TenSeededRacesOfLevelFiveHaveAtLeastThreeDifferentWinners) {
     EXPECT_GE(winners.size(), 3u);
 }
 
+// A level long enough for a clean driver to work through the field from the back of the
+// grid, over seeds that each replay exactly: on normal it wins them all, while the hard
+// drivers beat it at least once.
+TEST_F(RaceTest, TheSkilledLineBeatsTheFieldOnNormalButNotAlwaysOnHard) {
+    struct Seeded {
+        int level;
+        int seed;
+    };
+    const Seeded races[] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}};
+    int lostOnHard = 0;
+    for (const Seeded& r : races) {
+        Result normal = run({r.level, Driver::autopilot, r.seed, truckFor(r.level), "normal"});
+        EXPECT_EQ(normal.place, 1) << "Level " << r.level << " seed " << r.seed << ": " << normal.winner
+                                   << " won in " << normal.bestRival << " s, the autopilot took "
+                                   << normal.player << " s";
+        Result hard = run({r.level, Driver::autopilot, r.seed, truckFor(r.level), "hard"});
+        ASSERT_GT(hard.place, 0) << "Level " << r.level << " seed " << r.seed << " on hard";
+        if (hard.place != 1) ++lostOnHard;
+    }
+    EXPECT_GE(lostOnHard, 1);
+}
+
 // on the last level, where no catch-up ties the rivals to the player's pace
 TEST_F(RaceTest, TheDifficultySettingMakesTheRivalsSlowerOrFaster) {
     float easy = run({10, Driver::autopilot, 5, 6, "easy"}).bestRival;

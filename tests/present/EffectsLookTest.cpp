@@ -10,6 +10,10 @@
 #include "present/Screenshot.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
+#include "vehicle/PhysicsWorld.h"
+#include "vehicle/Terrain.h"
+#include "vehicle/TruckBody.h"
+#include "vehicle/VehicleController.h"
 
 // The effects as a player sees them, checked by regions and colours of real frames: each
 // frame is drawn twice, with its particles and without, so only the effects differ.
@@ -69,6 +73,21 @@ protected:
         EXPECT_TRUE(ok) << error;
         return ok;
     }
+    // At speed, with a rear wheel on the sand.
+    bool rearWheelsOnSand(app::App& game) {
+        engine::Runtime& rt = game.runtime();
+        engine::SceneObject* truck = rt.findWithTag(state::tags::player);
+        auto* world = rt.findFirst<vehicle::PhysicsWorld>();
+        if (!truck || !world || !world->ground().terrain) return false;
+        auto* drive = truck->get<vehicle::VehicleController>();
+        if (!drive || drive->speed() < 10.0f) return false;
+        for (float side : {-vehicle::TruckShape::wheelX, vehicle::TruckShape::wheelX}) {
+            engine::Vec3 at =
+                truck->position() + side * truck->right() - vehicle::TruckShape::wheelZ * truck->forward();
+            if (world->ground().terrain->surface(at.x, at.z) == vehicle::Surface::sand) return true;
+        }
+        return false;
+    }
     // The screen box around the ground behind the player's truck: from its rear wheels to
     // four metres back, a metre beyond its sides.
     Box behindThePlayer(app::App& game) {
@@ -121,7 +140,11 @@ TEST_F(EffectsLook, DustAppearsBehindATruckAtSpeedAndNotAtRest) {
     Change still = compare(with, without, rest, sand);
     EXPECT_LT(still.changed, still.total / 200) << "particles behind a truck at rest";
 
-    runUntil(*game, 10.0f, [] { return false; });
+    // at speed with its rear wheels on the sand beside the road, where the plumes rise (the
+    // road only gives a haze)
+    ASSERT_TRUE(runUntil(*game, 60.0f, [&] {
+        return game->runtime().time().time > 10.0 && rearWheelsOnSand(*game);
+    })) << "the player's truck never drove on the sand";
     ASSERT_TRUE(shoot(*game, with, without));
     Box moving = behindThePlayer(*game);
     Change dust = compare(with, without, moving, sand);

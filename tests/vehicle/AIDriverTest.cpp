@@ -220,6 +220,89 @@ TEST_F(RouteDrivingTest, ABoughtSpeedUpgradeShortensALapOfTheAutopilot) {
     EXPECT_LT(upgraded, plain - 1.0f) << plain << " s against " << upgraded << " s";
 }
 
+// Where a truck stands in the way on the driver's line: where that line hugs one edge of
+// the road, or where it runs down the middle into a bend.
+enum class Blocked { atAnEdge, beforeABend };
+
+// How far a point is from the racing line: from the nearer of the two pieces of it either
+// side of the closest waypoint.
+float offLine(const vehicle::WaypointRoute& route, Vec3 p) {
+    int n = route.nearest(p);
+    float best = 1e9f;
+    for (int i : {n - 1, n}) {
+        Vec3 a = route.lineAt(i), b = route.lineAt(i + 1);
+        Vec3 ab = b - a;
+        ab.y = 0.0f;
+        float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, flatDistance(p, a + (b - a) * t));
+    }
+    return best;
+}
+
+struct PassCase {
+    std::string name;
+    std::string file;
+    Blocked where;
+};
+
+class OvertakeTest : public RouteDrivingTest, public testing::WithParamInterface<PassCase> {};
+
+TEST_P(OvertakeTest, GoesByOnTheSideWithRoomOrInsideTheBendThenBackToTheLine) {
+    const PassCase& c = GetParam();
+    trackWorld(c.file);
+    const auto* route = runtime.findFirst<vehicle::WaypointRoute>();
+    const float half = 0.5f * track.roadWidth;
+    auto across = [&](int i) { return Vec3(route->direction(i).z, 0.0f, -route->direction(i).x); };
+    int at = -1;
+    int expect = 0;  // +1: it should go by on the right, -1 on the left
+    for (int i = 10; i < route->size() - 12 && at < 0; ++i) {
+        float line = glm::dot(route->lineAt(i) - route->at(i), across(i));
+        float bend = glm::dot(route->direction(i + 4), across(i));
+        if (c.where == Blocked::atAnEdge && std::fabs(line) > half - 3.0f) {
+            at = i;
+            expect = line > 0.0f ? -1 : 1;
+        } else if (c.where == Blocked::beforeABend && std::fabs(line) < 1.0f && std::fabs(bend) > 0.15f) {
+            at = i;
+            expect = bend > 0.0f ? 1 : -1;
+        }
+    }
+    ASSERT_GE(at, 0) << c.name;
+    Vec3 forward = route->direction(at);
+    auto& parked = truck("Parked", route->lineAt(at), engine::lookRotation(forward));
+    parked.setEnabled(false);
+    auto& t = truck("Driver", route->lineAt(at - 7), engine::lookRotation(route->direction(at - 7)));
+    t.object().add<AIDriver>();
+    float sideAlongside = 0.0f;
+    bool alongside = false;
+    float closest = 1e9f;
+    float offLineAfter = 1e9f;
+    for (int i = 0; i < 60 * 20; ++i) {
+        frames(1);
+        Vec3 rel = t.object().position() - parked.object().position();
+        closest = std::min(closest, flatDistance(t.object().position(), parked.object().position()));
+        if (!alongside && glm::dot(rel, forward) > -1.0f) {
+            alongside = true;
+            sideAlongside = glm::dot(rel, across(at));
+        }
+        if (glm::dot(rel, forward) > 60.0f) {
+            offLineAfter = offLine(*route, t.object().position());
+            break;
+        }
+    }
+    ASSERT_TRUE(alongside) << c.name;
+    EXPECT_GT(closest, 2.3f) << c.name;
+    EXPECT_GT(sideAlongside * static_cast<float>(expect), 2.0f) << c.name << ": went by at " << sideAlongside;
+    EXPECT_LT(offLineAfter, 2.0f) << c.name << ": back on its line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passing, OvertakeTest,
+    testing::Values(PassCase{"RoomOnlyOnOneSide", "level1.json", Blocked::atAnEdge},
+                    PassCase{"RoomOnlyOnOneSideOfAnotherRoad", "level6.json", Blocked::atAnEdge},
+                    PassCase{"BendAhead", "level3.json", Blocked::beforeABend},
+                    PassCase{"BendAheadOnAnotherRoad", "level8.json", Blocked::beforeABend}),
+    [](const testing::TestParamInfo<PassCase>& p) { return p.param.name; });
+
 TEST_F(RouteDrivingTest, ADriverWithRoomInItsNitroMeterSteersThroughThePickupsNearItsLine) {
     // the nearest an empty-metered driver comes to each pickup of a lap, with the pickups
     // on its route or without them
