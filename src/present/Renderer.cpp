@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 
@@ -196,6 +197,8 @@ Renderer::~Renderer() {
         if (p) glDeleteProgram(p);
 }
 
+unsigned Renderer::GpuMesh::indexType() const { return shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+
 const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     GpuMesh& g = meshes_[&mesh];
     // A mesh is uploaded once. One rebuilt in place, or a new one at a freed address, has
@@ -208,25 +211,38 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
     }
+    // Packed for the rasteriser, which keeps its own copy of every buffer and fetches it per
+    // vertex: normals in 10 bits an axis, tints in half floats, indices in 16 bits where they fit.
+    std::vector<GpuVertex> packed;
+    packed.reserve(mesh.vertices.size());
+    for (const engine::Vertex& v : mesh.vertices)
+        packed.push_back({v.position, glm::packSnorm3x10_1x2(engine::Vec4(v.normal, 0.0f)), v.uv,
+                          glm::packHalf4x16(engine::Vec4(v.color, 1.0f))});
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(engine::Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
+    g.shortIndices = mesh.vertices.size() <= 65536;
+    if (g.shortIndices) {
+        std::vector<std::uint16_t> small(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)),
+                     small.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(engine::Vertex, color)));
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     setInstanceAttributes();
     glBindVertexArray(0);
@@ -548,7 +564,7 @@ void Renderer::drawBatch(const Batch& b, bool unlit) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)),
                  b.instances.data(), GL_STREAM_DRAW);
     glBindVertexArray(b.mesh->vao);
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType(), nullptr,
                             static_cast<GLsizei>(b.instances.size()));
     ++stats_.drawCalls;
     glBindVertexArray(0);
@@ -614,7 +630,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
                      GL_STREAM_DRAW);
         glBindVertexArray(g->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType(), nullptr,
                                 static_cast<GLsizei>(list.size()));
         ++stats_.drawCalls;
     }

@@ -46,9 +46,17 @@ public:
     const FrameStats& stats() const { return stats_; }
 
 private:
+    struct GpuVertex {
+        engine::Vec3 position;
+        std::uint32_t normal;  // signed, 10 bits an axis
+        engine::Vec2 uv;
+        std::uint64_t color;  // four half floats: tints may exceed 1
+    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        bool shortIndices = false;
+        unsigned indexType() const;
         std::size_t vertexCount = 0;
         const void* vertexData = nullptr;
         const void* indexData = nullptr;
