@@ -59,7 +59,7 @@ struct Quality {
 
 Quality qualityFor(const engine::RenderSettings& rs) {
     static const Quality levels[] = {
-        {0, 0.0f, 450.0f, false, 1}, {512, 40.0f, 700.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
+        {0, 0.0f, 450.0f, false, 1}, {512, 40.0f, 550.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
     Quality q = levels[std::clamp(rs.qualityLevel, 0, 2)];
     if (!rs.shadows) q.shadowSize = 0;
     return q;

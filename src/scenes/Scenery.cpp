@@ -253,7 +253,7 @@ struct Detail {
 };
 Detail detailFor(int quality) {
     static const Detail levels[] = {{35.0f, 110.0f, 35.0f, 150.0f, 180.0f},
-                                    {50.0f, 150.0f, 50.0f, 200.0f, 300.0f},
+                                    {40.0f, 130.0f, 40.0f, 180.0f, 250.0f},
                                     {100.0f, 300.0f, 90.0f, 400.0f, 500.0f}};
     return levels[std::clamp(quality, 0, 2)];
 }
@@ -484,7 +484,7 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
 
     // props beside the road and out in the desert, from the level's seed
     Random random(static_cast<std::uint32_t>(t.look.scenerySeed));
-    const float density[] = {0.4f, 1.0f, 1.6f};
+    const float density[] = {0.4f, 0.8f, 1.6f};
     const float along = 14.0f / density[std::clamp(quality, 0, 2)];
     // small props are a few pixels in the haze long before the draw distance
     const Band small{3, 100.0f, 0.0f, detail.props};
