@@ -105,7 +105,8 @@ engine::SceneObject& LocalAdNetwork::buildOverlay() {
     bar.color = Vec4(0.95f, 0.62f, 0.15f, 1.0f);
     bar.fillAmount = 0.0f;
 
-    auto& skip = ui::panel(scene, &root, "SkipAd", ui::topRight, {-32.0f, 32.0f}, {180.0f, 60.0f},
+    // under the bar, where nothing of the screen behind (a corner's coins or buttons) shows
+    auto& skip = ui::panel(scene, &root, "SkipAd", ui::top, {0.0f, 490.0f}, {180.0f, 60.0f},
                            Vec4(0.2f, 0.2f, 0.2f, 0.9f));
     auto& skipButton = skip.object().add<Button>();
     ui::fill(scene, &skip.object(), "SkipAdLabel").add<TextLabel>().text = "Skip";

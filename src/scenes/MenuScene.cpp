@@ -1,5 +1,7 @@
 #include "scenes/MenuScene.h"
 
+#include <tuple>
+
 #include "ads/AdsCallerManager.h"
 #include "engine/Audio.h"
 #include "engine/Render.h"
@@ -131,20 +133,28 @@ void buildNameEntry(engine::Scene& s, const Screens& sc) {
     entry.menu = &sc.menuRoot;
 }
 
+// The title and the buttons keep to the left, as the showroom camera centres the truck.
 void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
     auto& m = sc.main;
-    ui::label(s, &m, "Title", ui::top, {0, 60}, {900, 110}, "DUSTLINE", 96, colour::gold);
-    ui::label(s, &m, "Subtitle", ui::top, {0, 170}, {900, 40}, "truck racing on dirt", 30);
+    ui::label(s, &m, "Title", ui::topLeft, {50, 50}, {560, 110}, "DUSTLINE", 96, colour::gold).align =
+        engine::TextAlign::Left;
+    ui::label(s, &m, "Subtitle", ui::topLeft, {56, 160}, {560, 40}, "truck racing on dirt", 30).align =
+        engine::TextAlign::Left;
     menu.Coinstext.push_back(&coinLabel(s, m));
-    auto& play =
-        clickButton(s, &m, "PlayButton", ui::centre, {0, -20}, {340, 80}, "PLAY", menu, colour::buttonGreen);
+    // PLAY on top, the rest a step apart under it
+    const float left = 60.0f, width = 340.0f;
+    auto& play = clickButton(s, &m, "PlayButton", ui::topLeft, {left, 236}, {width, 80}, "PLAY", menu,
+                             colour::buttonGreen);
     ui::navigate(play, m, sc.trucks);
-    auto& garage = clickButton(s, &m, "GarageButton", ui::centre, {0, 75}, {340, 64}, "GARAGE", menu);
-    ui::navigate(garage, m, sc.garage);
-    auto& daily = clickButton(s, &m, "DailyButton", ui::centre, {0, 150}, {340, 64}, "DAILY PRIZE", menu);
-    ui::navigate(daily, m, sc.daily);
-    auto& settings = clickButton(s, &m, "SettingsButton", ui::centre, {0, 225}, {340, 64}, "SETTINGS", menu);
-    ui::navigate(settings, m, sc.settings);
+    const std::tuple<const char*, const char*, engine::SceneObject&> rest[] = {
+        {"GarageButton", "GARAGE", sc.garage},
+        {"DailyButton", "DAILY PRIZE", sc.daily},
+        {"SettingsButton", "SETTINGS", sc.settings}};
+    float y = 332.0f;
+    for (const auto& [name, text, screen] : rest) {
+        ui::navigate(clickButton(s, &m, name, ui::topLeft, {left, y}, {width, 64}, text, menu), m, screen);
+        y += 75.0f;
+    }
     ui::button(s, &m, "rewardVideo", ui::bottomLeft, {30, -30}, {300, 64}, "Watch video: +100",
                colour::buttonBlue)
         .onClick.bind(menu, &Menu::rewardVideo);

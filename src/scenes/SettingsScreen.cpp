@@ -8,7 +8,7 @@ namespace scenes {
 
 namespace {
 
-constexpr float rowHeight = 46.0f;  // nine settings fit beside the eight controls
+constexpr float rowHeight = 44.0f;  // nine settings fit beside the eight controls
 
 // A label on the left of a column and a button on its right whose text the menu keeps.
 engine::TextLabel& row(engine::Scene& s, engine::SceneObject& column, const std::string& name, int index,
@@ -26,10 +26,10 @@ engine::TextLabel& row(engine::Scene& s, engine::SceneObject& column, const std:
 
 void buildSettingsScreen(engine::Scene& s, engine::SceneObject& screen, engine::SceneObject& back) {
     auto& menu = s.create("SettingsMenu").add<frontend::SettingsMenu>();
-    auto& panel = ui::panel(s, &screen, "SettingsPanel", ui::centre, {0, -20}, {1040, 600}).object();
+    auto& panel = ui::panel(s, &screen, "SettingsPanel", ui::top, {0, 30}, {1040, 566}).object();
     ui::label(s, &panel, "Title", ui::top, {0, 20}, {600, 60}, "SETTINGS", 48, ui::colour::gold);
 
-    auto& options = ui::rect(s, &panel, "Options", ui::topLeft, {40, 110}, {450, 420});
+    auto& options = ui::rect(s, &panel, "Options", ui::topLeft, {40, 100}, {450, 410});
     const auto& rows = frontend::settingRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         engine::Button* b = nullptr;
@@ -39,7 +39,7 @@ void buildSettingsScreen(engine::Scene& s, engine::SceneObject& screen, engine::
         menu.values.push_back(&value);
     }
 
-    auto& controls = ui::rect(s, &panel, "Controls", ui::topRight, {-40, 110}, {450, 420});
+    auto& controls = ui::rect(s, &panel, "Controls", ui::topRight, {-40, 100}, {450, 410});
     for (int c = 0; c < state::options::controlCount; ++c) {
         engine::Button* b = nullptr;
         auto& key = row(s, controls, "bind" + std::to_string(c), c, state::options::control(c).label, b);
@@ -47,8 +47,8 @@ void buildSettingsScreen(engine::Scene& s, engine::SceneObject& screen, engine::
         menu.keyLabels.push_back(&key);
     }
 
-    menu.notice = &ui::label(s, &panel, "notice", ui::bottom, {0, -30}, {700, 40}, "", 24, ui::colour::gold);
-    auto& backButton = ui::button(s, &screen, "SettingsBack", ui::bottomLeft, {40, -20}, {200, 60}, "Back",
+    menu.notice = &ui::label(s, &panel, "notice", ui::bottom, {0, -16}, {700, 40}, "", 24, ui::colour::gold);
+    auto& backButton = ui::button(s, &screen, "SettingsBack", ui::bottomLeft, {40, -30}, {200, 70}, "Back",
                                   ui::colour::buttonGrey);
     backButton.cancel = true;
     ui::navigate(backButton, screen, back);

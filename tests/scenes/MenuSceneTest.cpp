@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "GameScenesFixture.h"
+#include "engine/Render.h"
 #include "engine/Runtime.h"
 #include "engine/Ui.h"
 #include "state/CrossScene.h"
@@ -174,6 +177,101 @@ TEST_F(MenuScene, ThePaintShopsPriceShowsTheGamesCoinBesideThePaintPanel) {
         EXPECT_TRUE(r.min.x >= tag.min.x && r.max.x <= tag.max.x && r.min.y >= tag.min.y &&
                     r.max.y <= tag.max.y)
             << part << " on the price tag";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the showroom's camera draws the meshes under `truck`, in canvas units, with the
+// renderer's perspective (a vertical field of view, the canvas's shape).
+engine::Rect onCanvas(engine::Runtime& runtime, const engine::SceneObject& truck) {
+    engine::SceneObject& eye = runtime.findFirst<engine::Camera>()->object();
+    const auto& camera = *eye.get<engine::Camera>();
+    engine::Vec2 canvas = runtime.canvasSize();
+    engine::Mat4 view = glm::scale(engine::Mat4(1.0f), engine::Vec3(1.0f, 1.0f, -1.0f)) *
+                        glm::mat4_cast(glm::conjugate(eye.rotation())) *
+                        glm::translate(engine::Mat4(1.0f), -eye.position());
+    engine::Mat4 proj = glm::perspective(glm::radians(camera.fieldOfView), canvas.x / canvas.y,
+                                         camera.nearClip, camera.farClip);
+    engine::Rect r{engine::Vec2(1e9f), engine::Vec2(-1e9f)};
+    std::function<void(const engine::SceneObject&)> walk = [&](const engine::SceneObject& o) {
+        if (auto* m = o.get<engine::MeshRenderer>(); m && m->mesh)
+            for (const engine::Vertex& v : m->mesh->vertices) {
+                engine::Vec4 clip = proj * view * o.worldMatrix() * engine::Vec4(v.position, 1.0f);
+                engine::Vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * canvas.x,
+                               (0.5f - clip.y / clip.w * 0.5f) * canvas.y};
+                r.min = glm::min(r.min, p);
+                r.max = glm::max(r.max, p);
+            }
+        for (const auto& child : o.children()) walk(*child);
+    };
+    walk(truck);
+    return r;
+}
+
+// Every image and text drawn on the canvases, but for those that fill the whole canvas (a
+// screen's backdrop) and those of `subject` itself.
+std::vector<const engine::SceneObject*> drawnParts(engine::Runtime& runtime,
+                                                   const engine::SceneObject* subject) {
+    std::vector<const engine::SceneObject*> parts;
+    engine::Vec2 canvas = runtime.canvasSize();
+    runtime.forEachActive([&](engine::SceneObject& o) {
+        for (const engine::SceneObject* up = &o; up; up = up->parent())
+            if (up == subject) return true;
+        bool ofSubject = false;
+        for (const engine::SceneObject* up = subject; up; up = up->parent()) ofSubject |= up == &o;
+        bool container = !o.get<engine::Image>() && !o.get<engine::TextLabel>();
+        if (ofSubject || container || !o.get<engine::UiRect>() || !drawn(o)) return true;
+        engine::Vec2 size = engine::canvasRect(o).size();
+        if (size.x >= canvas.x && size.y >= canvas.y) return true;
+        parts.push_back(&o);
+        return true;
+    });
+    return parts;
+}
+
+// The first screens keep what a player looks for clear of everything else, a hand's breadth
+// apart, on a 16:9 and a 21:9 screen: the showroom truck behind the main menu, the settings'
+// way back, and the sponsor video's Skip.
+TEST_F(MenuScene, WhatEachFirstScreenShowsStandsClearOfEverythingElseOnIt) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> clicks;
+        const char* subject;  // a widget, or the truck that the showroom shows
+    };
+    const Case cases[] = {
+        {"the main menu's truck", {}, "GarageTruck0"},
+        {"the settings' Back", {"SettingsButton"}, "SettingsBack"},
+        {"the sponsor's Skip", {"rewardVideo"}, "SkipAd"},
+    };
+    const float gap = 16.0f;
+    for (int width : {1280, 1680}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width));
+            runtime.setScreenSize(width, 720);
+            load(0);
+            frames(2);
+            for (const char* name : c.clicks) {
+                click(name);
+                frames(2);
+            }
+            engine::SceneObject& subject = object(c.subject);
+            ASSERT_TRUE(subject.activeInHierarchy());
+            engine::Rect r =
+                subject.get<engine::UiRect>() ? engine::canvasRect(subject) : onCanvas(runtime, subject);
+            EXPECT_GT(r.size().x, 40.0f);
+            engine::Rect clear{r.min - engine::Vec2(gap), r.max + engine::Vec2(gap)};
+            EXPECT_TRUE(clear.min.x >= 0 && clear.min.y >= 0 && clear.max.x <= runtime.canvasSize().x &&
+                        clear.max.y <= runtime.canvasSize().y)
+                << "on the screen";
+            for (const engine::SceneObject* part : drawnParts(runtime, &subject))
+                EXPECT_FALSE(overlap(clear, engine::canvasRect(*part))) << part->name;
+            // the sponsor's panel outlives the scene: end its video before the next case
+            if (engine::SceneObject* skip = runtime.findByName("SkipAd"); skip && skip->activeInHierarchy())
+                skip->get<engine::Button>()->click();
+        }
     }
 }
 
