@@ -50,6 +50,11 @@ void MiniMap::buildOutline() {
         outline_.push_back(route->at(i));
         trackDots_.emplace_back(&makeDot("TrackDot", trackDotSize, trackColor));
     }
+    outlineMin_ = outlineMax_ = outline_.front();
+    for (engine::Vec3 p : outline_) {
+        outlineMin_ = glm::min(outlineMin_, p);
+        outlineMax_ = glm::max(outlineMax_, p);
+    }
 }
 
 void MiniMap::syncTrucks() {
@@ -81,14 +86,30 @@ engine::SceneObject* MiniMap::dotFor(const engine::SceneObject& truck) const {
     return nullptr;
 }
 
-void MiniMap::place(engine::SceneObject& dot, engine::Vec3 world, engine::Vec3 centre, float yaw,
-                    float size) {
-    engine::Vec3 d = world - centre;
-    float c = std::cos(yaw), s = std::sin(yaw);
+MiniMap::View MiniMap::view() const {
+    engine::SceneObject* t = target.get();
+    if (fitTrack && !outline_.empty()) {
+        // the dots' centres keep the margin and half a dot from the edges
+        engine::Vec2 room = get<engine::UiRect>()->size - engine::Vec2(2.0f * fitMargin + trackDotSize);
+        engine::Vec3 extent = outlineMax_ - outlineMin_;
+        float scale = std::min(room.x / std::max(extent.x, 1.0f), room.y / std::max(extent.z, 1.0f));
+        return {0.5f * (outlineMin_ + outlineMax_), 0.0f, std::max(scale, 0.0f)};
+    }
+    View v{t ? t->position() : engine::Vec3(0.0f), 0.0f, pixelsPerMetre};
+    if (t && rotateWithTarget) {
+        engine::Vec3 f = t->forward();
+        if (f.x * f.x + f.z * f.z > 1e-4f) v.yaw = std::atan2(f.x, f.z);
+    }
+    return v;
+}
+
+void MiniMap::place(engine::SceneObject& dot, engine::Vec3 world, const View& v, float size) {
+    engine::Vec3 d = world - v.centre;
+    float c = std::cos(v.yaw), s = std::sin(v.yaw);
     // turn the world so the target heads up; canvas y grows downwards
     float x = d.x * c - d.z * s;
     float z = d.x * s + d.z * c;
-    engine::Vec2 p(x * pixelsPerMetre, -z * pixelsPerMetre);
+    engine::Vec2 p(x * v.scale, -z * v.scale);
     engine::Vec2 half = 0.5f * (get<engine::UiRect>()->size - engine::Vec2(size));
     bool inside = std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
     dot.setActive(inside);
@@ -99,21 +120,16 @@ void MiniMap::onAfterUpdate() {
     if (!built_) buildOutline();
     syncTrucks();
     engine::SceneObject* t = target.get();
-    engine::Vec3 centre = t ? t->position() : engine::Vec3(0.0f);
-    float yaw = 0.0f;
-    if (t && rotateWithTarget) {
-        engine::Vec3 f = t->forward();
-        if (f.x * f.x + f.z * f.z > 1e-4f) yaw = std::atan2(f.x, f.z);
-    }
+    const View v = view();
     for (std::size_t i = 0; i < trackDots_.size(); ++i)
-        if (auto* dot = trackDots_[i].get()) place(*dot, outline_[i], centre, yaw, trackDotSize);
+        if (auto* dot = trackDots_[i].get()) place(*dot, outline_[i], v, trackDotSize);
     for (const TruckDot& d : truckDots_) {
         auto* dot = d.dot.get();
         auto* truck = engine::HandleTable::object(d.truck);
         if (!dot || !truck) continue;
         bool isTarget = t && truck == t;
         dot->get<engine::Image>()->color = isTarget ? targetColor : truckColor;
-        place(*dot, truck->position(), centre, yaw, truckDotSize);
+        place(*dot, truck->position(), v, truckDotSize);
     }
 }
 

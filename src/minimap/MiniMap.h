@@ -12,10 +12,11 @@ class SceneObject;
 
 namespace minimap {
 
-// The mini-map overlay: the track outline and every truck, centred on `target`. Drawn with
-// plain UI widgets: it owns child objects with a UiRect and an Image, one dot per outline
-// point (from the scene's waypoint route) and one per truck. It sits on an object with a
-// UiRect (the panel); dots outside the panel are hidden.
+// The mini-map overlay: the track outline and every truck. Drawn with plain UI widgets: it
+// owns child objects with a UiRect and an Image, one dot per outline point (from the scene's
+// waypoint route) and one per truck. It sits on an object with a UiRect (the panel); dots
+// outside the panel are hidden. With `fitTrack` the whole outline is scaled into the panel,
+// `fitMargin` in from its edges, north up; otherwise it is centred on `target`.
 class MiniMap : public engine::ComponentOf<MiniMap> {
 public:
     static void describe(engine::Describe<MiniMap>& d);
@@ -23,6 +24,8 @@ public:
     engine::Ref<engine::SceneObject> target;
     float pixelsPerMetre = 0.35f;
     bool rotateWithTarget = false;  // heading up instead of north (+z) up
+    bool fitTrack = false;
+    float fitMargin = 12.0f;
     float trackDotSize = 4.0f;
     float truckDotSize = 10.0f;
     int maxTrackDots = 160;
@@ -46,9 +49,16 @@ private:
     engine::SceneObject& makeDot(const char* name, float size, engine::Vec4 color);
     void buildOutline();
     void syncTrucks();
-    void place(engine::SceneObject& dot, engine::Vec3 world, engine::Vec3 centre, float yaw, float size);
+    struct View {
+        engine::Vec3 centre{0.0f};
+        float yaw = 0.0f;
+        float scale = 1.0f;  // canvas units a metre
+    };
+    View view() const;
+    void place(engine::SceneObject& dot, engine::Vec3 world, const View& v, float size);
 
     std::vector<engine::Vec3> outline_;
+    engine::Vec3 outlineMin_{0.0f}, outlineMax_{0.0f};
     engine::Links<engine::SceneObject> trackDots_;
     std::vector<TruckDot> truckDots_;
     bool built_ = false;

@@ -105,23 +105,29 @@ engine::SceneObject& buildPlaces(engine::Scene& s, engine::SceneObject& canvas,
     return places;
 }
 
-// The lap times: a small panel under the running order, shown with the controls once the
-// race is under way. The info component also writes a racer list, which the running order
-// already shows, so its label stays hidden.
+// The lap times: a small panel in the top row beside place and lap, shown with the controls
+// once the race is under way, so the running order below keeps the left side to itself. Its
+// lines are the info component's own, one short column in small type. The component also
+// writes a racer list, which the running order already shows, so its label stays hidden.
 race::UIHandler& buildRaceInfo(engine::Scene& s, engine::SceneObject& controls) {
+    const engine::Vec4 faint{plate.r, plate.g, plate.b, 0.5f};
     auto& info =
-        ui::panel(s, &controls, "RaceInfo", ui::topLeft, {margin, margin + 262}, {232, 92}, plate).object();
+        ui::panel(s, &controls, "RaceInfo", ui::topLeft, {margin + 288, margin}, {188, 92}, faint).object();
+    ui::panel(s, &info, "RaceInfoRule", ui::left, {0, 0}, {3, 76}, colour::gold);
     auto& handler = s.create("UIHandler").add<race::UIHandler>();
-    auto line = [&](const std::string& name, float y) -> engine::TextLabel& {
-        auto& l = ui::label(s, &info, name, ui::topLeft, {10, y}, {216, 20}, "", 16);
+    int row = 0;
+    auto line = [&](const std::string& name) -> engine::TextLabel& {
+        float y = 8.0f + 19.0f * static_cast<float>(row++);
+        auto& l = ui::label(s, &info, name, ui::topLeft, {14, y}, {170, 18}, "", 14, {1, 1, 1, 0.9f});
         l.align = engine::TextAlign::Left;
         return l;
     };
-    handler.currentTime = &line("currentTime", 6);
-    handler.bestTime = &line("bestTime", 27);
-    handler.totalTime = &line("totalTime", 48);
-    handler.numberOfCompletedLaps = &line("numberOfCompletedLaps", 69);
-    handler.listOfRacingCars = &line("listOfRacingCars", 69);
+    handler.currentTime = &line("currentTime");
+    handler.bestTime = &line("bestTime");
+    handler.totalTime = &line("totalTime");
+    handler.numberOfCompletedLaps = &line("numberOfCompletedLaps");
+    --row;  // hidden, so it may share the last line
+    handler.listOfRacingCars = &line("listOfRacingCars");
     handler.listOfRacingCars->setEnabled(false);
     return handler;
 }
@@ -274,7 +280,7 @@ void buildMiniMap(engine::Scene& s, engine::SceneObject& parent) {
     // in the corner, well away from the player's truck in every camera view
     auto& map = ui::rect(s, &parent, "MiniMap", ui::topRight, {-margin, margin + 64}, {190, 190});
     map.add<engine::Image>().color = {0, 0, 0, 0.35f};
-    map.add<minimap::MiniMap>();
+    map.add<minimap::MiniMap>().fitTrack = true;
 }
 
 void buildPause(engine::Scene& s, engine::SceneObject& canvas, race::GamePlay& game) {

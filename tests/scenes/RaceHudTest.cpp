@@ -208,3 +208,41 @@ TEST_F(RaceScreen, ReadsOutThePlaceAndSpeedAndKeepsBadgesOffThePlayerAndTheMessa
 }
 
 }  // namespace
+
+namespace {
+
+// On every track, the practice's too, the mini-map shows the whole outline inside its plate,
+// a margin in from the edges, and fills most of it.
+TEST_F(RaceScreen, TheMiniMapFitsEveryTracksWholeOutlineInsideItsPlate) {
+    std::vector<int> tracks{state::scenes::tutorial};
+    for (int level = state::scenes::firstLevel; level <= state::scenes::lastLevel; ++level)
+        tracks.push_back(level);
+    for (int index : tracks) {
+        SCOPED_TRACE(index);
+        load(index);
+        seconds(race::GamePlay::countdownSeconds + 0.5f);  // the map comes with the controls
+        auto* shown = runtime.findFirst<minimap::MiniMap>();
+        ASSERT_NE(shown, nullptr);
+        auto& map = *shown;
+        engine::Rect plate = engine::canvasRect(map.object());
+        const float margin = 8.0f;
+        engine::Rect spread{plate.max, plate.min};
+        int dots = 0;
+        for (const auto& child : map.object().children()) {
+            if (child->name != "TrackDot") continue;
+            ++dots;
+            ASSERT_TRUE(child->activeSelf()) << "every point of the outline is shown";
+            engine::Rect r = engine::canvasRect(*child);
+            EXPECT_TRUE(r.min.x >= plate.min.x + margin && r.max.x <= plate.max.x - margin &&
+                        r.min.y >= plate.min.y + margin && r.max.y <= plate.max.y - margin)
+                << "a dot at " << r.min.x << "," << r.min.y;
+            spread.min = glm::min(spread.min, r.min);
+            spread.max = glm::max(spread.max, r.max);
+        }
+        EXPECT_EQ(dots, map.trackDotCount());
+        EXPECT_GT(dots, 30);
+        EXPECT_GT(std::max(spread.size().x, spread.size().y), 0.75f * plate.size().x) << "fills the plate";
+    }
+}
+
+}  // namespace

@@ -238,6 +238,14 @@ TEST_F(RaceScene, OnEveryScreenShapeTheReadoutsKeepToTheCornersAndTheMessagesToT
              {"CrossLine", "WrongWayImage", "RaceStartREADY", "pauseScreen", "Results", "TopBar"})
             EXPECT_NEAR(engine::canvasRect(*runtime.findByName(centred)).center().x, 0.5f * w, 0.01f)
                 << centred;
+        // the lap times keep a gap to the readouts and the running order around them
+        engine::Rect times = engine::canvasRect(*runtime.findByName("RaceInfo"));
+        for (const char* beside : {"PlaceBox", "LaptextBox", "Places", "TopBar", "MiniMap"}) {
+            engine::Rect r = engine::canvasRect(*runtime.findByName(beside));
+            bool apart = times.max.x + 16.0f <= r.min.x || r.max.x + 16.0f <= times.min.x ||
+                         times.max.y + 16.0f <= r.min.y || r.max.y + 16.0f <= times.min.y;
+            EXPECT_TRUE(apart) << "the lap times crowd " << beside;
+        }
         runtime.forEachActive([&](engine::SceneObject& o) {
             if (!o.get<engine::UiRect>()) return true;
             engine::Rect r = engine::canvasRect(o);
