@@ -108,7 +108,7 @@ private:
     // The driver's day, drawn at the start: 0.96..1 of its cornering, so that no day beats
     // a clean lap at its skill.
     float form_ = 0.0f;
-    int passSide_ = 0;   // +1 right, -1 left of the truck being passed; 0 when none
+    int passSide_ = 0;  // +1 right, -1 left of the truck being passed; 0 when none
     int mistakes_ = 0;
 };
 
