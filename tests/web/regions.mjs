@@ -1,6 +1,8 @@
-// Reads a PNG screenshot and checks parts of it: the race shows road below the horizon, sky
-// above it, trucks on the road ahead and the HUD's place panel and gas control in their
-// corners.
+// Reads a PNG screenshot and checks parts of it: the race shows sky above the horizon, the
+// road in front of the player's truck, the player's truck and the trucks ahead of it, and the
+// HUD's place panel and gas control in their corners. The colours are those of the desktop
+// build's picture of the same moment of the race (tests/web/test.mjs says which), with room
+// for the browser's own rasteriser and for the few frames the page runs on before its picture.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
@@ -40,49 +42,75 @@ export function readPng(file) {
   return { width, height, at: (x, y) => [0, 1, 2].map((i) => pixels[y * stride + x * channels + i]) };
 }
 
-// Mean colour and the share of pixels far from it, over a box given in 1280 x 720 units.
-export function region(image, [x0, y0, x1, y1]) {
+// The same picture with a box (in 1280 x 720 units) painted over in one colour: what a
+// picture looks like that lacks whatever the box held.
+export function paintedOver(image, [x0, y0, x1, y1], colour) {
+  const sx = image.width / 1280, sy = image.height / 720;
+  const inside = (x, y) => x >= x0 * sx && x < x1 * sx && y >= y0 * sy && y < y1 * sy;
+  return { ...image, at: (x, y) => (inside(x, y) ? colour : image.at(x, y)) };
+}
+
+// Every other pixel of a box given in 1280 x 720 units.
+function samples(image, [x0, y0, x1, y1]) {
   const sx = image.width / 1280, sy = image.height / 720;
   const px = [];
   for (let y = Math.floor(y0 * sy); y < Math.ceil(y1 * sy); y += 2)
     for (let x = Math.floor(x0 * sx); x < Math.ceil(x1 * sx); x += 2) px.push(image.at(x, y));
-  const mean = [0, 1, 2].map((i) => px.reduce((s, p) => s + p[i], 0) / px.length);
-  const far = px.filter((p) => Math.hypot(p[0] - mean[0], p[1] - mean[1], p[2] - mean[2]) > 40).length / px.length;
-  return { mean, far };
+  return px;
 }
 
+const distance = (p, q) => Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+const near = (colour, within) => (p) => distance(p, colour) < within;
+// paint and signs; neither the road, the sand nor the sky comes close
 const saturated = (p) => Math.max(...p) - Math.min(...p) > 80;
+const white = (p) => Math.min(...p) > 225;
 
-// Each check of a race screenshot, with what it measured.
-export function checkRaceShot(file) {
-  const image = readPng(file);
-  const share = ([x0, y0, x1, y1], test) => {
-    const sx = image.width / 1280, sy = image.height / 720;
-    let hit = 0, all = 0;
-    for (let y = Math.floor(y0 * sy); y < Math.ceil(y1 * sy); y += 2)
-      for (let x = Math.floor(x0 * sx); x < Math.ceil(x1 * sx); x += 2, all++) if (test(image.at(x, y))) hit++;
-    return hit / all;
+// Where each part is, in 1280 x 720 units, and the colours it has on the desktop.
+export const parts = {
+  sky: [800, 110, 1030, 250],
+  road: [600, 600, 900, 700],
+  playerTruck: [560, 380, 720, 500],
+  trucksAhead: [520, 290, 820, 365],
+  gasControl: [1116, 526, 1256, 696],
+  placePanel: [24, 24, 156, 116],
+};
+export const colours = {
+  road: [111, 98, 80],
+  // the sand beside the road, and the road as it looked in the browser with every pixel in shadow
+  sand: [184, 162, 120],
+  roadInShadow: [70, 66, 60],
+  gasPanel: [162, 154, 142],
+  placePanel: [91, 100, 112],
+};
+
+// Each check of a race picture (a readPng result), with what it measured.
+export function checkRaceImage(image) {
+  const share = (box, test) => {
+    const px = samples(image, box);
+    return px.filter(test).length / px.length;
   };
-  const rgb = (m) => m.map((v) => Math.round(v)).join(",");
-  const near = (colour, within) => (p) => Math.hypot(p[0] - colour[0], p[1] - colour[1], p[2] - colour[2]) < within;
-  const white = (p) => Math.min(...p) > 225;
-  const sky = region(image, [800, 110, 1030, 250]);
-  // Level1's road colour, as lit by the sun
-  const road = share([320, 300, 960, 720], near([91, 81, 71], 30));
-  const trucks = share([420, 280, 800, 520], saturated);
-  const gasLabel = share([1116, 526, 1256, 696], white);
-  const gasPanel = share([1116, 526, 1256, 696], (p) => Math.max(...p) - Math.min(...p) < 60 && Math.min(...p) > 120);
-  // the place panel in the top left corner, with its title and figures
-  const boardText = share([24, 24, 156, 116], white);
-  const boardPanel = share([24, 24, 156, 116], near([71, 89, 106], 25));
   const pct = (v) => `${Math.round(v * 100)}%`;
+  const sky = samples(image, parts.sky);
+  const skyMean = [0, 1, 2].map((i) => sky.reduce((s, p) => s + p[i], 0) / sky.length);
+  const skyFar = sky.filter((p) => distance(p, skyMean) > 40).length / sky.length;
+  const road = share(parts.road, near(colours.road, 28));
+  const player = share(parts.playerTruck, saturated);
+  const ahead = share(parts.trucksAhead, saturated);
+  const gasPanel = share(parts.gasControl, near(colours.gasPanel, 30));
+  const gasLabel = share(parts.gasControl, white);
+  const boardPanel = share(parts.placePanel, near(colours.placePanel, 25));
+  const boardText = share(parts.placePanel, white);
   return [
-    { what: `sky above the horizon (${rgb(sky.mean)})`, ok: sky.mean[2] > sky.mean[0] + 30 && sky.far < 0.05 },
-    { what: `road below it (${pct(road)} road colour)`, ok: road > 0.2 },
-    { what: `trucks on the road ahead (${pct(trucks)} strong colour)`, ok: trucks > 0.25 },
-    { what: `the gas control, a light panel with its label (${pct(gasPanel)} panel, ${pct(gasLabel)} label)`,
+    { part: "sky", what: `sky above the horizon (${skyMean.map(Math.round).join(",")})`,
+      ok: skyMean[2] > skyMean[0] + 30 && skyFar < 0.05 },
+    { part: "road", what: `the road in front of the truck (${pct(road)} road colour)`, ok: road > 0.6 },
+    { part: "playerTruck", what: `the player's truck (${pct(player)} paint)`, ok: player > 0.5 },
+    { part: "trucksAhead", what: `trucks on the road ahead (${pct(ahead)} paint)`, ok: ahead > 0.15 },
+    { part: "gasControl", what: `the gas control, a light panel with its label (${pct(gasPanel)} panel, ${pct(gasLabel)} label)`,
       ok: gasPanel > 0.6 && gasLabel > 0.005 && gasLabel < 0.3 },
-    { what: `the place panel with its figures (${pct(boardPanel)} panel, ${pct(boardText)} figures)`,
+    { part: "placePanel", what: `the place panel with its figures (${pct(boardPanel)} panel, ${pct(boardText)} figures)`,
       ok: boardPanel > 0.5 && boardText > 0.03 && boardText < 0.4 },
   ];
 }
+
+export const checkRaceShot = (file) => checkRaceImage(readPng(file));

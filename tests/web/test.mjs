@@ -8,7 +8,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { serve } from "./serve.mjs";
-import { checkRaceShot } from "./regions.mjs";
+import { checkRaceImage, colours, paintedOver, parts, readPng } from "./regions.mjs";
 
 const [dist, out] = process.argv.slice(2).map((p) => resolve(p));
 mkdirSync(out, { recursive: true });
@@ -16,6 +16,8 @@ const chromiumPath = process.env.DUSTLINE_CHROMIUM ||
   execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 
 let failures = 0;
+// What WebGL refused, on any page: a refused call draws nothing or draws wrong, often silently.
+const glErrors = [];
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   if (!ok) failures++;
@@ -31,6 +33,7 @@ class PageLines {
     this.crash = null;
     page.on("console", (m) => {
       const text = m.text();
+      if (/GL_INVALID|WebGL: INVALID/.test(text)) glErrors.push(`[${name}] ${text}`);
       if (!text.startsWith("{")) {
         if (m.type() === "error" || process.env.DUSTLINE_WEB_LOG) console.log(`  [${name}] ${text}`);
         return;
@@ -107,7 +110,20 @@ try {
   const racing = await lines.dump("racing");
   const shot = `${out}/race-1280x720.png`;
   await page.screenshot({ path: shot });
-  for (const r of checkRaceShot(shot)) check(r.ok, `race screenshot: ${r.what}`);
+  const race = readPng(shot);
+  for (const r of checkRaceImage(race)) check(r.ok, `race screenshot: ${r.what}`);
+  // each check sees its own part go missing, and only that one
+  const missing = [
+    ["road", colours.sand, "the sand beside it"], ["road", colours.roadInShadow, "the road all in shadow"],
+    ["road", [0, 0, 0], "nothing drawn"], ["playerTruck", colours.road, "the road"],
+    ["trucksAhead", colours.road, "the road"], ["trucksAhead", colours.sand, "the sand"],
+    ["gasControl", colours.road, "the road"], ["gasControl", colours.sand, "the sand"],
+    ["placePanel", [148, 186, 228], "the sky"],
+  ];
+  for (const [part, colour, instead] of missing) {
+    const failed = checkRaceImage(paintedOver(race, parts[part], colour)).filter((r) => !r.ok).map((r) => r.part);
+    check(failed.length === 1 && failed[0] === part, `${instead} in place of the ${part} fails its check alone (${failed.join(", ") || "none failed"})`);
+  }
   check(distance(playerTruck(racing).position, playerTruck(start).position) > 20, "the computer drives the truck away from the start");
 
   const done = await lines.dump("finished", 180);
@@ -120,6 +136,12 @@ try {
   check(done.prefs.Coins === 1000 + (cleared ? level1Reward : 0), `the coins are booked (${done.prefs.Coins})`);
   const menu = await lines.dump("menu");
   check(menu.scene.buildIndex === 0, "continue leads back to the menu");
+  // a picture without the race in it (the garage shows a truck, but neither road nor HUD)
+  const menuShot = `${out}/menu-1280x720.png`;
+  await page.screenshot({ path: menuShot });
+  const seen = checkRaceImage(readPng(menuShot)).filter((r) => r.ok).map((r) => r.part);
+  check(!["road", "gasControl", "placePanel"].some((p) => seen.includes(p)),
+    `the menu's picture has no road and no race HUD (${seen.join(", ") || "nothing"} seen)`);
   await lines.next((l) => l.script === "done", "the end of the script");
   await page.evaluate(() => Module.dustlineWhenStored());
 
@@ -242,6 +264,7 @@ try {
   console.log(`FAIL ${e.message}`);
   failures++;
 } finally {
+  check(glErrors.length === 0, `WebGL takes every call (${glErrors.length} refused${glErrors.length ? `, first: ${glErrors[0]}` : ""})`);
   await browser.close();
   server.close();
 }
