@@ -46,6 +46,42 @@ TEST(Worker, RunsNothingOnceStopped) {
     EXPECT_EQ(afterStop, 0);
 }
 
+TEST(Worker, AnInlineWorkerRunsItsTasksInOrderInsideTheDrainOnTheDrainingThread) {
+    adnet::Worker worker(adnet::Worker::Kind::Inline);
+    std::vector<int> order;
+    std::vector<std::thread::id> ranOn;
+    auto note = [&](int i) {
+        order.push_back(i);
+        ranOn.push_back(std::this_thread::get_id());
+    };
+    for (int i = 0; i < 3; ++i)
+        worker.post([&, i] {
+            note(i);
+            // what a task posts runs in the same drain, after what was already waiting
+            if (i == 0) worker.post([&] { note(10); });
+            // and a task that drains does not run the others out of turn
+            worker.drain();
+        });
+    EXPECT_TRUE(order.empty()) << "nothing runs before the drain";
+    worker.drain();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 10}));
+    for (std::thread::id id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(Worker, AnInlineWorkerRunsNothingOnceStopped) {
+    int ran = 0;
+    adnet::Worker worker(adnet::Worker::Kind::Inline);
+    worker.post([&] {
+        ++ran;
+        worker.stop();
+    });
+    worker.post([&] { ++ran; });
+    worker.drain();
+    worker.post([&] { ++ran; });
+    worker.drain();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(Signal, NeverCallsAListenerAfterItUnsubscribed) {
     adnet::Signal<int> signal;
     std::atomic<int> calls{0};
