@@ -3,7 +3,23 @@
 #include <algorithm>
 #include <fstream>
 
+#include "present/web/WebWindow.h"
+
 namespace web {
+
+namespace {
+
+// `screenshot NAME` draws the picture into the page's memory as /shots/NAME.png, where the
+// page's own script reads it.
+bool pageScreenshot(engine::Runtime& runtime, const std::filesystem::path& name, std::string& error) {
+    if (!PageScript::validName(name.string())) {
+        error = "'" + name.string() + "' is not a picture name (letters, digits, - and _)";
+        return false;
+    }
+    return present::saveWebScreenshot(runtime, "/shots/" + name.string() + ".png", error);
+}
+
+}  // namespace
 
 bool PageScript::validName(const std::string& name) {
     return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
@@ -45,7 +61,7 @@ void PageScript::append(const std::string& line) {
 }
 
 PageScript::PageScript(app::App& app, std::string name, std::vector<std::string> lines, DumpOut dumpOut)
-    : app_(app), name_(std::move(name)), lines_(std::move(lines)), runner_(app, nullptr) {
+    : app_(app), name_(std::move(name)), lines_(std::move(lines)), runner_(app, pageScreenshot) {
     runner_.setStep([this](long frames) { owed_ += frames; });
     runner_.setDumpSink(
         [out = std::move(dumpOut)](const std::string& dumpName, const std::string& text, std::string&) {

@@ -12,7 +12,8 @@ namespace web {
 
 // A script of the data file run on the page's animation frames: its lines run in order, and
 // the frames a line asks for run as fixed 1/60 s game frames, a few per animation frame, so
-// a run gives the same result at any frame rate of the browser.
+// a run gives the same result at any frame rate of the browser. `screenshot NAME` writes the
+// frame of that moment to /shots/NAME.png in the page's memory.
 class PageScript {
 public:
     using DumpOut = std::function<void(const std::string& name, const std::string& text)>;

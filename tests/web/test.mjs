@@ -16,8 +16,9 @@ const chromiumPath = process.env.DUSTLINE_CHROMIUM ||
   execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 
 let failures = 0;
-// What WebGL refused, on any page: a refused call draws nothing or draws wrong, often silently.
-const glErrors = [];
+// What went wrong on any page without stopping it: a call WebGL refused (it draws nothing or
+// draws wrong, often silently) or a wait that stalled the page's only thread.
+const pageFaults = [];
 function check(ok, what) {
   console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
   if (!ok) failures++;
@@ -33,7 +34,7 @@ class PageLines {
     this.crash = null;
     page.on("console", (m) => {
       const text = m.text();
-      if (/GL_INVALID|WebGL: INVALID/.test(text)) glErrors.push(`[${name}] ${text}`);
+      if (/GL_INVALID|WebGL: INVALID|Blocking on the main thread/.test(text)) pageFaults.push(`[${name}] ${text}`);
       if (!text.startsWith("{")) {
         if (m.type() === "error" || process.env.DUSTLINE_WEB_LOG) console.log(`  [${name}] ${text}`);
         return;
@@ -108,10 +109,21 @@ try {
   const start = await lines.dump("race-start");
   check(start.scene.name === "Level1" && playerTruck(start) !== undefined, "the race is Level1 with Ada's truck");
   const racing = await lines.dump("racing");
+  // the script's picture, of the same moment as the desktop's with the same script
   const shot = `${out}/race-1280x720.png`;
-  await page.screenshot({ path: shot });
+  writeFileSync(shot, Buffer.from(await page.evaluate(() => {
+    const bytes = Module.FS.readFile("/shots/race.png");
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }), "base64"));
   const race = readPng(shot);
-  for (const r of checkRaceImage(race)) check(r.ok, `race screenshot: ${r.what}`);
+  for (const r of checkRaceImage(race)) check(r.ok, `race picture: ${r.what}`);
+  // the page as shown a few frames on: the parts that stay where they are while the race runs
+  const pageShot = `${out}/race-page-1280x720.png`;
+  await page.screenshot({ path: pageShot });
+  for (const r of checkRaceImage(readPng(pageShot)))
+    if (["sky", "playerTruck", "gasControl", "placePanel"].includes(r.part)) check(r.ok, `the page shows ${r.what}`);
   // each check sees its own part go missing, and only that one
   const missing = [
     ["road", colours.sand, "the sand beside it"], ["road", colours.roadInShadow, "the road all in shadow"],
@@ -154,12 +166,49 @@ try {
   check(again.prefs.Level1 === done.prefs.Level1, `the opened level is kept (${again.prefs.Level1 ?? "none"})`);
   check(JSON.stringify(again.prefs) === JSON.stringify(menu.prefs), "every saved key is kept");
 
+  // ---------------------------------------------------------------- the sponsor's video pays
+  await page.goto(`${base}?script=sponsor-video`);
+  const beforeVideo = await lines.dump("before-video");
+  const playing = await lines.dump("video-playing");
+  check(isActive(playing, "SponsorAd"), "the sponsor's video plays in the page");
+  const afterVideo = await lines.dump("after-video");
+  check(!isActive(afterVideo, "SponsorAd") && afterVideo.prefs.Coins === beforeVideo.prefs.Coins + 100,
+    `the video ends and pays 100 coins (${beforeVideo.prefs.Coins} -> ${afterVideo.prefs.Coins})`);
+  await lines.next((l) => l.script === "done", "the end of the script");
+  await page.evaluate(() => Module.dustlineWhenStored());
+  await page.goto(`${base}?script=look`);
+  const paid = await lines.dump("start");
+  check(paid.prefs.Coins === afterVideo.prefs.Coins, `the coins the video paid are kept (${paid.prefs.Coins})`);
+
   // ---------------------------------------------------------------- offline, after a first load
   await page.evaluate(() => navigator.serviceWorker.ready);
   await desk.setOffline(true);
   const fromWorker = (await page.goto(`${base}?script=look`))?.fromServiceWorker();
   const offline = await lines.dump("start");
   check(fromWorker && offline.prefs.Name === "Ada", "offline, the page starts from what the offline worker kept");
+  await desk.setOffline(false);
+
+  // ---------------------------------------------------------------- a second tab waits its turn
+  const tab = await desk.newPage();
+  const tabLines = new PageLines(tab, "second tab");
+  await tab.goto(`${base}?script=look`);
+  await tabLines.next((l) => l.event === "store-waiting", "the second tab waiting for the first");
+  await run(page, "click rewardVideo");
+  await run(page, "wait 6");
+  await run(page, "dump first-tab");
+  const firstTab = await lines.dump("first-tab");
+  check(firstTab.prefs.Coins === paid.prefs.Coins + 100, `the first tab plays on and saves (${firstTab.prefs.Coins})`);
+  await page.evaluate(() => Module.dustlineWhenStored());
+  check(!tabLines.lines.some((l) => l.event === "first-frame"), "the second tab does not start while the first is open");
+  await page.close();
+  const secondTab = await tabLines.dump("start");
+  // every key but the one each start of the menu clears (whether this run watched a video)
+  const differ = Object.keys({ ...firstTab.prefs, ...secondTab.prefs })
+    .filter((k) => k !== "RewardWacthed")
+    .filter((k) => JSON.stringify(firstTab.prefs[k]) !== JSON.stringify(secondTab.prefs[k]))
+    .map((k) => `${k}: ${firstTab.prefs[k]} -> ${secondTab.prefs[k]}`);
+  check(differ.length === 0,
+    `once the first tab is closed the second starts with all it saved (${secondTab.prefs.Coins} coins${differ.length ? `; differs: ${differ.join(", ")}` : ""})`);
   await desk.close();
 
   // ---------------------------------------------------------------- frames per second
@@ -264,7 +313,8 @@ try {
   console.log(`FAIL ${e.message}`);
   failures++;
 } finally {
-  check(glErrors.length === 0, `WebGL takes every call (${glErrors.length} refused${glErrors.length ? `, first: ${glErrors[0]}` : ""})`);
+  check(pageFaults.length === 0,
+    `WebGL takes every call and nothing blocks the page (${pageFaults.length ? pageFaults.join("; ") : "none seen"})`);
   await browser.close();
   server.close();
 }

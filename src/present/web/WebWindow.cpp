@@ -9,10 +9,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "present/Canvas.h"
+#include "present/FrameImage.h"
 #include "present/Gl.h"
 #include "present/Mixer.h"
 #include "present/Renderer.h"
@@ -73,6 +75,16 @@ public:
         last_ = emscripten_get_now();
         emscripten_set_main_loop_arg(onFrame, this, 0, false);
         return true;
+    }
+
+    bool screenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+        // one canvas unit a pixel, as on the desktop
+        const int width = static_cast<int>(std::lround(runtime.canvasSize().x));
+        const int height = static_cast<int>(std::lround(runtime.canvasSize().y));
+        std::vector<std::uint8_t> rgba;
+        emscripten_webgl_make_context_current(context_);
+        return drawToPixels(*renderer_, runtime, width, height, rgba, error) &&
+               writePng(file, width, height, rgba, error);
     }
 
 private:
@@ -221,6 +233,14 @@ bool startWebWindow(engine::Runtime& runtime, WebOptions options) {
         return false;
     }
     return true;
+}
+
+bool saveWebScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error) {
+    if (!theWindow) {
+        error = "the page does not draw";
+        return false;
+    }
+    return theWindow->screenshot(runtime, file, error);
 }
 
 }  // namespace present

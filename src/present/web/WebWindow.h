@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 namespace engine {
 class Runtime;
@@ -22,5 +24,9 @@ struct WebOptions {
 // as browsers allow. Returns at once: the browser calls the frames. False when WebGL 2 is
 // missing or the renderer cannot run on it (the reason is logged).
 bool startWebWindow(engine::Runtime& runtime, WebOptions options);
+
+// Draws the current frame into a PNG file, one canvas unit a pixel, as a desktop script's
+// screenshot does; false with the reason before the page draws or when the file cannot be written.
+bool saveWebScreenshot(engine::Runtime& runtime, const std::filesystem::path& file, std::string& error);
 
 }  // namespace present
