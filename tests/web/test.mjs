@@ -119,11 +119,12 @@ try {
   }), "base64"));
   const race = readPng(shot);
   for (const r of checkRaceImage(race)) check(r.ok, `race picture: ${r.what}`);
-  // the page as shown a few frames on: the parts that stay where they are while the race runs
+  // the page as shown, some frames on: the parts that look the same whenever it is taken (the
+  // see-through panels at the top let the passing clouds through)
   const pageShot = `${out}/race-page-1280x720.png`;
   await page.screenshot({ path: pageShot });
   for (const r of checkRaceImage(readPng(pageShot)))
-    if (["sky", "playerTruck", "gasControl", "placePanel"].includes(r.part)) check(r.ok, `the page shows ${r.what}`);
+    if (["playerTruck", "gasControl"].includes(r.part)) check(r.ok, `the page shows ${r.what}`);
   // each check sees its own part go missing, and only that one
   const missing = [
     ["road", colours.sand, "the sand beside it"], ["road", colours.roadInShadow, "the road all in shadow"],
