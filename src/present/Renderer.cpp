@@ -433,6 +433,9 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
                                             f.y + q.shadowReach, -f.z - 250.0f, -f.z + 250.0f);
         lightViewProj = lightProj * lightView;
         drawShadowMap(lightViewProj, q.shadowSize);
+        // A software rasteriser starts filling the map on its own threads while the
+        // frame's solid batches are still being set up.
+        glFlush();
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -522,7 +525,11 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
-    for (std::size_t at : order) drawBatch(batches_[at]);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        drawBatch(batches_[order[k]]);
+        if (k % 24 == 23) glFlush();
+    }
+    glFlush();  // the solid world is rasterised while the sky and the rest are set up
     drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir,
             static_cast<float>(runtime.time().time));
     boundMesh_ = nullptr;
