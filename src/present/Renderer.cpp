@@ -55,11 +55,13 @@ struct Quality {
     float drawDistance;  // metres; the haze closes in with it
     bool clouds;
     int textureLevel;  // mip level drawn as the largest: 1 halves every texture
+    bool shadowEveryFrame;
 };
 
 Quality qualityFor(const engine::RenderSettings& rs) {
-    static const Quality levels[] = {
-        {0, 0.0f, 450.0f, false, 1}, {512, 40.0f, 550.0f, true, 0}, {2048, 70.0f, 1000.0f, true, 0}};
+    static const Quality levels[] = {{0, 0.0f, 450.0f, false, 1, false},
+                                     {512, 40.0f, 550.0f, true, 0, false},
+                                     {2048, 70.0f, 1000.0f, true, 0, true}};
     Quality q = levels[std::clamp(rs.qualityLevel, 0, 2)];
     if (!rs.shadows) q.shadowSize = 0;
     return q;
@@ -431,11 +433,28 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         f.y = std::round(f.y / texel) * texel;
         engine::Mat4 lightProj = glm::ortho(f.x - q.shadowReach, f.x + q.shadowReach, f.y - q.shadowReach,
                                             f.y + q.shadowReach, -f.z - 250.0f, -f.z + 250.0f);
-        lightViewProj = lightProj * lightView;
-        drawShadowMap(lightViewProj, q.shadowSize);
-        // A software rasteriser starts filling the map on its own threads while the
-        // frame's solid batches are still being set up.
-        glFlush();
+        // Below the top quality the map is drawn every other frame; between, the one drawn on
+        // the frame just before serves with the box it was drawn for, so what stands still
+        // keeps its shadow and a moving truck's lags a frame. Any other picture (a screenshot,
+        // a second look at the same frame, another scene) draws its own.
+        const long frame = runtime.time().frameCount;
+        bool reuse = !q.shadowEveryFrame && shadowSize_ == q.shadowSize && shadowRuntime_ == &runtime &&
+                     shadowScene_ == &runtime.activeScene() && frame == shadowFrame_ + 1;
+        if (reuse) {
+            lightViewProj = shadowViewProj_;
+        } else {
+            lightViewProj = lightProj * lightView;
+            shadowViewProj_ = lightViewProj;
+            shadowRuntime_ = &runtime;
+            shadowScene_ = &runtime.activeScene();
+            shadowFrame_ = frame;
+            drawShadowMap(lightViewProj, q.shadowSize);
+            // A software rasteriser starts filling the map on its own threads while the
+            // frame's solid batches are still being set up.
+            glFlush();
+        }
+    } else {
+        shadowRuntime_ = nullptr;
     }
 
     glEnable(GL_DEPTH_TEST);

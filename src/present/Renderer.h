@@ -13,6 +13,7 @@
 namespace engine {
 class Runtime;
 class MeshRenderer;
+class Scene;
 class SceneObject;
 struct Mesh;
 struct Material;
@@ -121,6 +122,11 @@ private:
     unsigned emptyVao_ = 0, instanceVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
+    // the sun's box the map was last drawn for, and the frame it was drawn on
+    engine::Mat4 shadowViewProj_{1.0f};
+    const engine::Runtime* shadowRuntime_ = nullptr;
+    const engine::Scene* shadowScene_ = nullptr;
+    long shadowFrame_ = 0;
     int textureLevel_ = 0;
     std::vector<Item> items_;
     std::vector<engine::SceneObject*> casters_;

@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -390,6 +391,41 @@ TEST_F(RenderTest, ReportsAnUnwritableFile) {
     if (!ok && error.rfind("cannot draw without a window", 0) == 0) GTEST_SKIP() << error;
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST_F(RenderTest, ACasterMovedAndDrawnAgainInTheSameFrameCastsItsShadowWhereItStandsNow) {
+    auto& ground = runtime.activeScene().create("ground");
+    ground.local.position = {0.0f, -1.05f, 10.0f};
+    auto& gr = ground.add<engine::MeshRenderer>();
+    gr.mesh = &runtime.assets().addMesh("ground", engine::Mesh::box({40.0f, 0.1f, 40.0f}));
+    gr.material = &runtime.assets().material("sand", {0.8f, 0.8f, 0.8f, 1.0f});
+    box->add<engine::ShadowCaster>();
+    runtime.renderSettings().qualityLevel = 1;  // a map drawn every other frame
+    auto shot = [&](float x, bool shadows) {
+        box->local.position = {x, 1.5f, 0.0f};
+        runtime.renderSettings().shadows = shadows;
+        render();
+        return pixels;
+    };
+    // shadowed pixels of the ground left and right of the middle, against `unlit`
+    auto darkenedHalves = [&](const std::vector<std::uint8_t>& lit, const std::vector<std::uint8_t>& unlit) {
+        std::array<int, 2> n{};
+        for (int y = 380; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * 1280 + x) * 4;
+                if (lit[i] + 25 < unlit[i] && lit[i + 1] + 25 < unlit[i + 1]) ++n[x < 640 ? 0 : 1];
+            }
+        return n;
+    };
+    frames(1);
+    auto left = shot(-2.0f, true);
+    if (IsSkipped()) return;
+    auto right = shot(2.0f, true);
+    auto rightUnlit = shot(2.0f, false), leftUnlit = shot(-2.0f, false);
+    auto before = darkenedHalves(left, leftUnlit), after = darkenedHalves(right, rightUnlit);
+    EXPECT_GT(before[0], 500) << "the shadow falls left while the box stands left";
+    EXPECT_GT(after[1], 500) << "the shadow follows the box to the right";
+    EXPECT_LT(after[0], after[1] / 10) << "no shadow is left where the box stood";
 }
 
 }  // namespace
