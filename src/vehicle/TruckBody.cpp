@@ -1,6 +1,7 @@
 #include "vehicle/TruckBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "vehicle/BulletMath.h"
 #include "vehicle/PhysicsWorld.h"
@@ -35,6 +36,88 @@ struct GroundRaycaster : btVehicleRaycaster {
     const Ground& ground;
 };
 
+// Side grip left at a slip angle: full up to the peak, falling to the sliding share beyond.
+float slideShare(float slipAngle) {
+    float t = (slipAngle - Tyres::peakSlip) / (Tyres::slideSlip - Tyres::peakSlip);
+    return 1.0f - (1.0f - Tyres::slideGrip) * std::clamp(t, 0.0f, 1.0f);
+}
+
+// btRaycastVehicle with our own tyres. Each wheel has one friction budget (its load times
+// its grip) that drive, brake and side force share: full gas leaves the rear tyres less to
+// hold the tail with, a wheel that spins or locks keeps only a sliding share, and a tyre
+// that slides far past its peak grips less than one at the peak. So the tail can step out
+// under power, and steering against the slide brings the slip angle back where the tyres
+// grip again.
+class TruckVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+
+    void updateFriction(btScalar dt) override {
+        btRigidBody& body = *getRigidBody();
+        const int count = getNumWheels();
+        int onGround = 0;
+        for (int i = 0; i < count; ++i)
+            if (getWheelInfo(i).m_raycastInfo.m_groundObject) ++onGround;
+        const btVector3 up = body.getCenterOfMassTransform().getBasis().getColumn(getUpAxis());
+        int pushed = 0;
+        for (int i = 0; i < std::min(count, 4); ++i) {
+            btWheelInfo& w = getWheelInfo(i);
+            w.m_skidInfo = 1.0f;
+            if (!w.m_raycastInfo.m_groundObject) continue;
+            const btVector3& n = w.m_raycastInfo.m_contactNormalWS;
+            const btVector3& at = w.m_raycastInfo.m_contactPointWS;
+            btVector3 axle = -getWheelTransformWS(i).getBasis().getColumn(getRightAxis());
+            axle -= n * axle.dot(n);
+            if (axle.length2() < 1e-6f) continue;
+            axle.normalize();
+            btVector3 fwd = n.cross(axle).normalized();
+            btVector3 rel = at - body.getCenterOfMassPosition();
+            btVector3 vel = body.getVelocityInLocalPoint(rel);
+            float vLong = vel.dot(fwd);
+            float vSide = vel.dot(axle);
+
+            // what the tyre would give with grip to spare
+            float wantLong = w.m_engineForce * dt;
+            if (w.m_engineForce == 0.0f && w.m_brake > 0.0f) {
+                float stop = -vLong / body.computeImpulseDenominator(at, fwd) / static_cast<float>(onGround);
+                wantLong = std::clamp(stop, -w.m_brake, w.m_brake);
+            }
+            float wantSide = -Tyres::sideDamping * vSide / body.computeImpulseDenominator(at, axle);
+
+            float budget = std::max(w.m_wheelsSuspensionForce, 0.0f) * w.m_frictionSlip * dt;
+            float slip = std::atan2(std::fabs(vSide), std::max(std::fabs(vLong), Tyres::slowSpeed));
+            budget *= slideShare(slip);
+            // Drive and side force share the budget; past it the tyre slides and both shrink,
+            // so a sliding truck pushes against its slide instead of along its nose. For the
+            // side force the drive counts several times over: on loose dirt a driven wheel
+            // digs and spins long before a rolling one lets go sideways, so the tail steps
+            // out under power.
+            float bite = w.m_engineForce != 0.0f ? Tyres::driveBite : 1.0f;
+            auto share = [budget](float wanted) { return wanted > budget ? budget / wanted : 1.0f; };
+            float along = wantLong * share(std::hypot(wantLong, wantSide));
+            float side = wantSide * share(std::hypot(wantLong * bite, wantSide));
+            float wanted = std::hypot(wantLong, wantSide);
+            w.m_skidInfo = wanted > 1e-6f ? std::hypot(along, side) / wanted : 1.0f;
+
+            // the side force acts low on the body by the wheel's roll share, measured along
+            // the body's own up so that it holds on a banked bend too
+            btVector3 sideAt = rel - up * (up.dot(rel) * (1.0f - w.m_rollInfluence));
+            pushes[pushed++] = {fwd * along, rel, axle * side, sideAt};
+        }
+        // every wheel measured the body before any of them pushed it: no wheel goes first
+        for (int k = 0; k < pushed; ++k) {
+            body.applyImpulse(pushes[k].along, pushes[k].alongAt);
+            body.applyImpulse(pushes[k].side, pushes[k].sideAt);
+        }
+    }
+
+private:
+    struct Push {
+        btVector3 along, alongAt, side, sideAt;
+    };
+    Push pushes[4];
+};
+
 }  // namespace
 
 struct TruckBody::Parts {
@@ -42,7 +125,7 @@ struct TruckBody::Parts {
     btCompoundShape compound;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<GroundRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<TruckVehicle> vehicle;
     btRaycastVehicle::btVehicleTuning tuning;
 };
 
@@ -71,12 +154,12 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engin
     p.tuning.m_suspensionCompression = suspension.bump;
     p.tuning.m_suspensionDamping = suspension.rebound;
     p.tuning.m_maxSuspensionTravelCm = 40.0f;
-    p.tuning.m_frictionSlip = 1.2f;
+    p.tuning.m_frictionSlip = Tyres::roadGrip;
     // The default 6000 N silently bottoms out a heavy truck.
     p.tuning.m_maxSuspensionForce = 40000.0f;
 
     p.raycaster = std::make_unique<GroundRaycaster>(ground);
-    p.vehicle = std::make_unique<btRaycastVehicle>(p.tuning, p.body.get(), p.raycaster.get());
+    p.vehicle = std::make_unique<TruckVehicle>(p.tuning, p.body.get(), p.raycaster.get());
     p.vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0);
     const btVector3 axle(-1, 0, 0);
@@ -115,7 +198,8 @@ void TruckBody::setInWorld(bool on) {
 void TruckBody::command(const WheelCommand& c) {
     btRaycastVehicle& v = *parts_->vehicle;
     for (int i = 0; i < v.getNumWheels(); ++i) {
-        v.applyEngineForce(c.engineForce / static_cast<float>(v.getNumWheels()), i);
+        float share = i < 2 ? 1.0f - Tyres::rearDrive : Tyres::rearDrive;
+        v.applyEngineForce(0.5f * share * c.engineForce, i);
         v.setBrake(c.brakeImpulse, i);
         v.setSteeringValue(i < 2 ? c.steerRadians : 0.0f, i);
         v.getWheelInfo(i).m_frictionSlip = c.frictionSlip;

@@ -28,12 +28,24 @@ struct TruckShape {
     static constexpr float rideHeight = 0.62f;
 };
 
+// How the tyres grip, the same for every truck (its grip figure scales the budget).
+struct Tyres {
+    static constexpr float roadGrip = 1.32f;    // friction on the packed dirt road at grip 1
+    static constexpr float rearDrive = 0.9f;    // share of the engine force at the rear wheels
+    static constexpr float driveBite = 3.0f;    // how much more drive than side force uses
+    static constexpr float peakSlip = 0.12f;    // radians of slip angle where side grip peaks
+    static constexpr float slideSlip = 0.4f;    // and where it has fallen to the sliding share
+    static constexpr float slideGrip = 0.85f;   // share of the grip left to a sliding tyre
+    static constexpr float sideDamping = 0.2f;  // share of a wheel's side slip taken out a step
+    static constexpr float slowSpeed = 3.0f;    // m/s: below this slip angles are not measured
+};
+
 // What the driving code asks of the wheels in one step.
 struct WheelCommand {
     float engineForce = 0.0f;   // newtons for the whole truck, negative backwards
     float brakeImpulse = 0.0f;  // per wheel, newton seconds per step
     float steerRadians = 0.0f;  // front wheels, positive to the right
-    float frictionSlip = 1.2f;
+    float frictionSlip = Tyres::roadGrip;
 };
 
 // The springs and dampers of one truck (assets/trucks.json).

@@ -129,6 +129,9 @@ PhysicsWorld* VehicleController::world() const { return world_.get(); }
 
 float VehicleController::speed() const { return body_ ? body_->forwardSpeed() : 0.0f; }
 engine::Vec3 VehicleController::velocity() const { return body_ ? body_->velocity() : engine::Vec3(0.0f); }
+engine::Vec3 VehicleController::angularVelocity() const {
+    return body_ ? body_->angularVelocity() : engine::Vec3(0.0f);
+}
 int VehicleController::wheelsOnGround() const { return body_ ? body_->wheelsOnGround() : 0; }
 float VehicleController::wheelSlip(int wheel) const {
     return body_ && wheel >= 0 && wheel < 4 ? body_->wheelSlip(wheel) : 0.0f;
@@ -158,7 +161,7 @@ void VehicleController::prePhysics(float dt) {
         WheelCommand hold;
         hold.brakeImpulse = 0.25f * brakeForce * dt;
         hold.steerRadians = steerAngle_;
-        hold.frictionSlip = 1.2f * grip;
+        hold.frictionSlip = Tyres::roadGrip * grip;
         body_->command(hold);
         body_->stopHorizontal();
         return;
@@ -182,7 +185,7 @@ void VehicleController::drive(float dt) {
 
     sand_ = sandShare();
     WheelCommand c;
-    c.frictionSlip = 1.2f * grip * (1.0f - (1.0f - sandGrip) * sand_);
+    c.frictionSlip = Tyres::roadGrip * grip * (1.0f - (1.0f - sandGrip) * sand_);
     if (b > 0.0f && v > reverseBelow) {
         c.brakeImpulse = 0.25f * brakeForce * b * dt;
     } else if (b > 0.0f && g == 0.0f) {

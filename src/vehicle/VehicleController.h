@@ -64,6 +64,7 @@ public:
     // Forward speed in m/s (negative backwards), world velocity, wheels touching ground.
     float speed() const;
     engine::Vec3 velocity() const;
+    engine::Vec3 angularVelocity() const;  // radians per second about each world axis
     int wheelsOnGround() const;
     // For the sound and the dust: how fast the engine turns, 0 idle to 1 at the limiter;
     // how hard it pulls, 0 off the gas to 1 at full power; each wheel's slide, 0 gripping
@@ -73,6 +74,8 @@ public:
     float load() const { return load_; }
     float wheelSlip(int wheel) const;
     float wheelSpring(int wheel) const;
+    // Radians the front wheels are turned, positive to the right.
+    float steerAngle() const { return steerAngle_; }
     bool hasBody() const { return static_cast<bool>(body_); }
     PhysicsWorld* world() const;
     // Puts the truck somewhere else at once. Moving the object (setPosition/setRotation)

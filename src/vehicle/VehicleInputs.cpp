@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
 #include "vehicle/AIDriver.h"
@@ -70,6 +72,9 @@ void VehicleController::followRoute(RouteFollower& follower, float skill, float 
     RouteStep s = follower.update(view, *route, others_, dt);
     if (s.respawn) teleport(s.respawnPosition, s.respawnRotation, false);
     gas = s.inputs.gas;
+    // a driver who feels the tail go eases off the gas until the rear tyres grip again
+    float rearSlide = std::max(body_->wheelSlip(2), body_->wheelSlip(3));
+    gas *= std::clamp(1.0f - 2.0f * (rearSlide - 0.15f), 0.2f, 1.0f);
     brake = s.inputs.brake;
     steer = s.inputs.steer;
     boost = s.inputs.boost;
