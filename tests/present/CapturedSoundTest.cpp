@@ -150,9 +150,9 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
-    // past the tutorial; against easy drivers, holding the gas wins the first level
+    // past the tutorial; against easy drivers, the autopilot wins the first level
     Capture c = play(
-        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nkey down Up\nwait 48\n",
+        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nautodrive on\nwait 48\n",
         {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
