@@ -74,7 +74,7 @@ void VehicleController::followRoute(RouteFollower& follower, float skill, float 
     gas = s.inputs.gas;
     // a driver who feels the tail go eases off the gas until the rear tyres grip again
     float rearSlide = std::max(body_->wheelSlip(2), body_->wheelSlip(3));
-    gas *= std::clamp(1.0f - 2.0f * (rearSlide - 0.15f), 0.2f, 1.0f);
+    gas *= std::clamp(1.0f - 2.5f * (rearSlide - 0.15f), 0.2f, 1.0f);
     brake = s.inputs.brake;
     steer = s.inputs.steer;
     boost = s.inputs.boost;
