@@ -62,7 +62,8 @@ struct Capture {
 // store first.
 Capture play(const TempDir& dir, const std::string& script,
              const std::vector<std::pair<std::string, int>>& ints,
-             const std::vector<std::pair<std::string, std::string>>& strings = {}) {
+             const std::vector<std::pair<std::string, std::string>>& strings = {},
+             const std::string& assets = DUSTLINE_ASSETS) {
     std::filesystem::create_directories(dir / "data");
     {
         engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
@@ -74,8 +75,8 @@ Capture play(const TempDir& dir, const std::string& script,
     std::string command = "cd '" + dir.path().string() +
                           "' && timeout 300 xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=disk "
                           "SDL_DISKAUDIOFILE=sound.raw ASAN_OPTIONS=detect_leaks=0 '" DUSTLINE_BINARY
-                          "' --data-dir data --assets '" DUSTLINE_ASSETS
-                          "' --script script.txt >/dev/null 2>errors.txt";
+                          "' --data-dir data --assets '" +
+                          assets + "' --script script.txt >/dev/null 2>errors.txt";
     int raw = std::system(command.c_str());
     Capture c;
     c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -150,10 +151,16 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
-    // past the tutorial; against easy drivers, the autopilot wins the first level
+    // past the tutorial; against the slowest drivers there are, the autopilot wins the
+    // first level at any frame rate
+    const std::filesystem::path assets = dir / "assets", track = assets / "tracks" / "level1.json";
+    std::filesystem::copy(DUSTLINE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(track));
+    for (auto& opponent : level["opponents"]) opponent["skill"] = 0.3;
+    std::ofstream(track) << level.dump(1);
     Capture c = play(
-        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nautodrive on\nwait 48\n",
-        {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}});
+        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nautodrive on\nwait 70\n",
+        {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}}, assets.string());
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";
