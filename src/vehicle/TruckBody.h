@@ -32,7 +32,7 @@ struct TruckShape {
 struct Tyres {
     static constexpr float roadGrip = 1.32f;    // friction on the packed dirt road at grip 1
     static constexpr float rearDrive = 0.9f;    // share of the engine force at the rear wheels
-    static constexpr float driveBite = 3.5f;    // how much more drive than side force uses
+    static constexpr float driveBite = 2.8f;    // how much more drive than side force uses
     static constexpr float peakSlip = 0.12f;    // radians of slip angle where side grip peaks
     static constexpr float slideSlip = 0.4f;    // and where it has fallen to the sliding share
     static constexpr float slideGrip = 0.85f;   // share of the grip left to a sliding tyre

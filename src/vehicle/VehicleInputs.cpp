@@ -72,9 +72,12 @@ void VehicleController::followRoute(RouteFollower& follower, float skill, float 
     RouteStep s = follower.update(view, *route, others_, dt);
     if (s.respawn) teleport(s.respawnPosition, s.respawnRotation, false);
     gas = s.inputs.gas;
-    // a driver who feels the tail go eases off the gas until the rear tyres grip again
+    // a driver who feels the tail go eases off the gas until the rear tyres grip again; the
+    // less skilled, the later they feel it and the harder they lift, where a clean driver
+    // only trims the gas and keeps the drive
     float rearSlide = std::max(body_->wheelSlip(2), body_->wheelSlip(3));
-    gas *= std::clamp(1.0f - 2.5f * (rearSlide - 0.15f), 0.2f, 1.0f);
+    float lift = 2.0f * (1.0f + 15.0f * std::max(0.0f, 1.0f - skill)) * (rearSlide - 0.05f);
+    gas *= std::clamp(1.0f - lift, 0.2f, 1.0f);
     brake = s.inputs.brake;
     steer = s.inputs.steer;
     boost = s.inputs.boost;
