@@ -100,10 +100,9 @@ UiPainter::UiPainter(Font& font) : font_(font) {
 
 UiPainter::~UiPainter() {
     for (auto& [size, atlas] : font_.atlases())
-        if (atlas.texture) {
-            glDeleteTextures(1, &atlas.texture);
-            atlas.texture = 0;
-        }
+        if (atlas.texture) glDeleteTextures(1, &atlas.texture);
+    // their pixels went with the upload: a painter that comes after bakes them anew
+    font_.atlases().clear();
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &disc_);
     glDeleteBuffers(1, &vbo_);
@@ -229,6 +228,8 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      atlas->pixels.data());
+        // the texture is all that is drawn from now on; a few megabytes an atlas
+        std::vector<unsigned char>().swap(atlas->pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
