@@ -138,7 +138,7 @@ App::App(const AppOptions& options) : options_(options) {
     rt.platform().launchesUrls = !options_.headless;
 
     registerComponents(rt.components());
-    // Medium holds the frame rate on two cores of a software rasteriser.
+    // Medium until a first start in a window chooses for its renderer (chooseFirstQuality).
     rt.renderSettings().qualityLevel = rt.prefs().has(state::keys::GraphicsQuality)
                                            ? std::clamp(rt.prefs().getInt(state::keys::GraphicsQuality), 0, 2)
                                            : 1;
@@ -221,6 +221,11 @@ void App::setQuality(int level) {
     runtime_->prefs().setInt(state::keys::GraphicsQuality, level);
     // kept for later runs; the game runs on at this quality either way
     if (!runtime_->prefs().save()) engine::log::warning("The graphics quality is not saved for later runs");
+}
+
+void App::chooseFirstQuality(bool softwareRasteriser) {
+    if (runtime_->prefs().has(state::keys::GraphicsQuality)) return;
+    setQuality(softwareRasteriser ? 0 : 1);
 }
 
 bool App::shutdown() {

@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     window.frameLog = frameLog;
     window.framesPerSecond = fps;
     window.started = started;
+    window.opened = [&game](std::string_view renderer) {
+        game.chooseFirstQuality(present::isSoftwareRasteriser(renderer));
+    };
 #endif
     if (!opt.script.empty()) {
         app::ScriptRunner::Screenshot screenshot;

@@ -317,6 +317,10 @@ GameWindow::GameWindow(engine::Runtime& runtime, const WindowOptions& options)
     parts_ = std::make_unique<Parts>(runtime, options_, *gl_);
     parts_->renderer = std::move(renderer);
     setWindowRenderer(parts_->renderer.get());
+    if (options_.opened) {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        options_.opened(name ? name : "");
+    }
     SDL_StartTextInput();
     parts_->loop.start();
     parts_->loop.applyVsync(paced());
@@ -392,6 +396,12 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
     if (!window.open()) return 1;
     window.run(options.maxFrames);
     return 0;
+}
+
+bool isSoftwareRasteriser(std::string_view renderer) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(cpu) != std::string_view::npos) return true;
+    return false;
 }
 
 }  // namespace present

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Runtime;
@@ -25,7 +26,13 @@ struct WindowOptions {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     // Runs before each frame (a script feeding input); returning false ends the loop.
     std::function<bool(engine::Runtime&)> beforeFrame;
+    // Told once the window draws, with the GL driver's name of its renderer.
+    std::function<void(std::string_view renderer)> opened;
 };
+
+// True for the CPU rasterisers of Mesa and browsers, which draw far fewer pixels a second
+// than any graphics card.
+bool isSoftwareRasteriser(std::string_view renderer);
 
 struct GlWindow;
 class Mixer;

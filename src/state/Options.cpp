@@ -42,7 +42,7 @@ void apply(engine::Runtime& runtime) {
     engine::RenderSettings& rs = runtime.renderSettings();
     rs.vsync = read(store, Vsync, 1) == 1;
     rs.fullScreen = read(store, WindowFullScreen, 0) == 1;
-    // medium holds the frame rate on two cores of a software rasteriser
+    // medium until a first start in a window chooses for its renderer
     rs.qualityLevel = std::clamp(read(store, keys::GraphicsQuality, 1), 0, 2);
 }
 

@@ -127,6 +127,39 @@ TEST(Main, AFullScreenWindowKeepsItsWindowedSizeAndModeForTheNextStart) {
     EXPECT_EQ(store.getInt("WindowHeight"), 600);
 }
 
+// A first start on a CPU rasteriser draws at low quality, where the frame rate holds; a
+// quality the player has chosen is never overruled, and a headless run chooses nothing.
+TEST(Main, AFirstStartOnASoftwareRasteriserChoosesLowQualityAndAChosenOneStays) {
+    struct Row {
+        const char* what;
+        int stored;  // -1: none
+        const char* arguments;
+        int expected;  // -1: still none
+    };
+    for (const Row& row : {Row{"first start in a window", -1, "--demo --frames 3", 0},
+                           Row{"a chosen high quality", 2, "--demo --frames 3", 2},
+                           Row{"a chosen medium quality", 1, "--demo --frames 3", 1},
+                           Row{"first start without a window", -1, "--headless --demo --frames 3", -1}}) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        {
+            std::filesystem::create_directories(dir / "data");
+            engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
+            if (row.stored >= 0) store.setInt("GraphicsQuality", row.stored);
+            ASSERT_TRUE(store.save());
+        }
+        Outcome r =
+            runGame(dir, WINDOW_ENV "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1",
+                    row.arguments);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
+        ASSERT_EQ(store.has("GraphicsQuality"), row.expected >= 0);
+        if (row.expected >= 0) {
+            EXPECT_EQ(store.getInt("GraphicsQuality"), row.expected);
+        }
+    }
+}
+
 TEST(Main, TheWindowStopsAfterItsFrames) {
     TempDir dir;
     Outcome r =

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "present/Canvas.h"
+#include "present/Window.h"
 
 namespace {
 
@@ -98,3 +99,18 @@ TEST(Canvas, NamesKeysAsTheGameKnowsThem) {
 }
 
 }  // namespace
+
+// The GL renderer names that drivers report: the CPU rasterisers, and cards that are not.
+TEST(SoftwareRasteriser, IsToldFromTheRenderersName) {
+    struct Row {
+        const char* renderer;
+        bool software;
+    };
+    for (const Row& row :
+         {Row{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Row{"softpipe", true},
+          Row{"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)))", true},
+          Row{"Software Rasterizer", true}, Row{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+          Row{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+          Row{"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false}, Row{"", false}})
+        EXPECT_EQ(present::isSoftwareRasteriser(row.renderer), row.software) << row.renderer;
+}
