@@ -64,10 +64,14 @@ const near = (colour, within) => (p) => distance(p, colour) < within;
 // paint and signs; neither the road, the sand nor the sky comes close
 const saturated = (p) => Math.max(...p) - Math.min(...p) > 80;
 const white = (p) => Math.min(...p) > 225;
+// the place panel's dark plate, with the sky's blue showing through it; not the road or sand,
+// which are warmer, nor the bright sky itself
+const darkPlate = (p) => Math.max(...p) < 140 && p[2] >= p[0] + 10;
 
 // Where each part is, in 1280 x 720 units, and the colours it has on the desktop.
 export const parts = {
-  sky: [800, 110, 1030, 250],
+  // above where the rivals' place markers float over the horizon
+  sky: [800, 100, 1030, 200],
   road: [600, 600, 900, 700],
   playerTruck: [560, 380, 720, 500],
   trucksAhead: [520, 290, 820, 365],
@@ -92,17 +96,18 @@ export function checkRaceImage(image) {
   const pct = (v) => `${Math.round(v * 100)}%`;
   const sky = samples(image, parts.sky);
   const skyMean = [0, 1, 2].map((i) => sky.reduce((s, p) => s + p[i], 0) / sky.length);
-  const skyFar = sky.filter((p) => distance(p, skyMean) > 40).length / sky.length;
+  // blue sky and its white clouds, never the warm ground, a mesa or a dark marker
+  const skyLike = sky.filter((p) => p[2] >= p[0] && Math.max(...p) > 140).length / sky.length;
   const road = share(parts.road, near(colours.road, 28));
   const player = share(parts.playerTruck, saturated);
   const ahead = share(parts.trucksAhead, saturated);
   const gasPanel = share(parts.gasControl, near(colours.gasPanel, 30));
   const gasLabel = share(parts.gasControl, white);
-  const boardPanel = share(parts.placePanel, near(colours.placePanel, 25));
+  const boardPanel = share(parts.placePanel, darkPlate);
   const boardText = share(parts.placePanel, white);
   return [
     { part: "sky", what: `sky above the horizon (${skyMean.map(Math.round).join(",")})`,
-      ok: skyMean[2] > skyMean[0] + 30 && skyFar < 0.05 },
+      ok: skyMean[2] > skyMean[0] + 30 && skyLike > 0.95 },
     { part: "road", what: `the road in front of the truck (${pct(road)} road colour)`, ok: road > 0.6 },
     { part: "playerTruck", what: `the player's truck (${pct(player)} paint)`, ok: player > 0.5 },
     { part: "trucksAhead", what: `trucks on the road ahead (${pct(ahead)} paint)`, ok: ahead > 0.15 },
