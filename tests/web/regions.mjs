@@ -84,7 +84,6 @@ export const colours = {
   sand: [184, 162, 120],
   roadInShadow: [70, 66, 60],
   gasPanel: [162, 154, 142],
-  placePanel: [91, 100, 112],
 };
 
 // Each check of a race picture (a readPng result), with what it measured.
