@@ -8,6 +8,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
 #ifdef DUSTLINE_HAS_WINDOW
+#include "present/Renderer.h"
 #include "present/Screenshot.h"
 #include "present/Window.h"
 #endif

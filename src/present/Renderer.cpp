@@ -794,4 +794,10 @@ void Renderer::freeTarget(Target& t) {
     t = Target{};
 }
 
+bool isSoftwareRasteriser(std::string_view renderer) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
 }  // namespace present

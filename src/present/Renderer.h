@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -150,5 +151,9 @@ private:
 std::string withDefines(const char* source, const std::string& defines);
 // Compiles a vertex + fragment pair; 0 and a message on failure.
 unsigned buildProgram(const char* vertex, const char* fragment, std::string& error);
+
+// True for the CPU rasterisers of Mesa and browsers, which draw far fewer pixels a second
+// than any graphics card.
+bool isSoftwareRasteriser(std::string_view renderer);
 
 }  // namespace present

@@ -398,10 +398,4 @@ int runWindow(engine::Runtime& runtime, const WindowOptions& options) {
     return 0;
 }
 
-bool isSoftwareRasteriser(std::string_view renderer) {
-    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-        if (renderer.find(cpu) != std::string_view::npos) return true;
-    return false;
-}
-
 }  // namespace present

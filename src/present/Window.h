@@ -30,10 +30,6 @@ struct WindowOptions {
     std::function<void(std::string_view renderer)> opened;
 };
 
-// True for the CPU rasterisers of Mesa and browsers, which draw far fewer pixels a second
-// than any graphics card.
-bool isSoftwareRasteriser(std::string_view renderer);
-
 struct GlWindow;
 class Mixer;
 

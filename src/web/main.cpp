@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/ScriptRunner.h"
 #include "engine/Log.h"
+#include "present/Renderer.h"
 #include "present/web/WebWindow.h"
 #include "web/PageScript.h"
 #include "web/StoreSync.h"
@@ -79,6 +80,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dustlineStoreRestored() {
     }
     present::WebOptions window;
     window.tick = tick;
+    window.opened = [](std::string_view renderer) {
+        say({{"event", "renderer"}, {"name", renderer}});
+        game.app->chooseFirstQuality(present::isSoftwareRasteriser(renderer));
+    };
     if (!present::startWebWindow(game.app->runtime(), window))
         say({{"event", "start-error"}, {"message", "no WebGL 2"}});
 }

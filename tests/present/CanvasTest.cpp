@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "present/Canvas.h"
+#include "present/Renderer.h"
 #include "present/Window.h"
 
 namespace {

@@ -67,6 +67,9 @@ const white = (p) => Math.min(...p) > 225;
 // the place panel's dark plate, with the sky's blue showing through it; not the road or sand,
 // which are warmer, nor the bright sky itself
 const darkPlate = (p) => Math.max(...p) < 140 && p[2] >= p[0] + 10;
+// the see-through controls: a light grey wash over whatever lies behind them, road or sand,
+// where the bare road is darker and the bare sand more yellow
+const lightWash = (p) => Math.min(...p) > 110 && Math.max(...p) - Math.min(...p) < 35;
 
 // Where each part is, in 1280 x 720 units, and the colours it has on the desktop.
 export const parts = {
@@ -83,7 +86,6 @@ export const colours = {
   // the sand beside the road, and the road as it looked in the browser with every pixel in shadow
   sand: [184, 162, 120],
   roadInShadow: [70, 66, 60],
-  gasPanel: [162, 154, 142],
 };
 
 // Each check of a race picture (a readPng result), with what it measured.
@@ -100,7 +102,7 @@ export function checkRaceImage(image) {
   const road = share(parts.road, near(colours.road, 28));
   const player = share(parts.playerTruck, saturated);
   const ahead = share(parts.trucksAhead, saturated);
-  const gasPanel = share(parts.gasControl, near(colours.gasPanel, 30));
+  const gasPanel = share(parts.gasControl, lightWash);
   const gasLabel = share(parts.gasControl, white);
   const boardPanel = share(parts.placePanel, darkPlate);
   const boardText = share(parts.placePanel, white);

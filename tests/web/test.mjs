@@ -100,11 +100,16 @@ try {
   const page = await desk.newPage();
   const lines = new PageLines(page, "desktop");
   await page.goto(`${base}?script=first-race`);
+  const renderer = (await lines.next((l) => l.event === "renderer", "the renderer's name")).name;
   figures.firstMenuFrameMs = Math.round((await lines.next((l) => l.event === "first-frame", "a first frame")).ms);
 
   const first = await lines.dump("first-start");
   check(isActive(first, "Canvas/Name") && !isActive(first, "Canvas/menu"), "a first start asks for the name");
   check(first.prefs.Coins === 1000, `a first start has 1000 coins (${first.prefs.Coins})`);
+  // headless Chromium draws with SwiftShader on the CPU; a phone's graphics chip gets medium
+  const expectedQuality = /SwiftShader|llvmpipe/.test(renderer) ? 0 : 1;
+  check(first.prefs.GraphicsQuality === expectedQuality,
+    `a first start on ${renderer} chooses quality ${expectedQuality} (${first.prefs.GraphicsQuality})`);
 
   const start = await lines.dump("race-start");
   check(start.scene.name === "Level1" && playerTruck(start) !== undefined, "the race is Level1 with Ada's truck");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -45,6 +46,18 @@ std::string gameKey(const EmscriptenKeyboardEvent& e) {
     }
     return "";
 }
+
+// The browser hides what draws behind WebGL unless asked through its debug extension; a
+// browser that answers neither way gives "".
+// clang-format off
+EM_JS(char*, webglRenderer, (), {
+    const gl = Module.canvas && Module.canvas.getContext("webgl2");
+    if (!gl) return 0;
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const name = (info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) || gl.getParameter(gl.RENDERER) || "";
+    return stringToNewUTF8(String(name));
+});
+// clang-format on
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t characterCount(const char* text) {
@@ -217,14 +230,20 @@ bool startWebWindow(engine::Runtime& runtime, WebOptions options) {
     attributes.minorVersion = 0;
     attributes.alpha = false;
     attributes.antialias = false;
-    // the tests read the page's pixels after the frame
-    attributes.preserveDrawingBuffer = true;
+    // a kept drawing buffer costs the browser a copy of every frame; page screenshots read
+    // what the page shows and the game's own are drawn apart (drawToPixels)
+    attributes.preserveDrawingBuffer = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvasId, &attributes);
     if (context <= 0) {
         engine::log::error("This browser cannot draw the game: it has no WebGL 2");
         return false;
     }
     emscripten_webgl_make_context_current(context);
+    if (options.opened) {
+        char* renderer = webglRenderer();
+        options.opened(renderer ? renderer : "");
+        std::free(renderer);
+    }
     theWindow = std::make_unique<WebWindow>(runtime, std::move(options), context);
     std::string error;
     if (!theWindow->start(error)) {

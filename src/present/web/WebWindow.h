@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Runtime;
@@ -17,6 +18,9 @@ struct WebOptions {
     // Most canvas pixels per CSS pixel: phones report 3 or more, which costs frame rate for
     // no visible gain at this art's detail.
     double maxPixelRatio = 2.0;
+    // Called once WebGL 2 is running, with the name of what draws behind it (the browser's
+    // unmasked renderer where it tells, such as "ANGLE (..., SwiftShader driver)").
+    std::function<void(std::string_view renderer)> opened;
 };
 
 // Draws the game into the page's #canvas with WebGL 2 on every animation frame and feeds it
