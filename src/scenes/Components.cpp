@@ -1,6 +1,7 @@
 #include "scenes/Components.h"
 
 #include "engine/Registry.h"
+#include "scenes/BodyLean.h"
 #include "scenes/MenuViews.h"
 #include "scenes/PickupGlow.h"
 #include "scenes/RaceGauges.h"
@@ -16,6 +17,7 @@ namespace scenes {
 
 void registerComponents(engine::Registry& registry) {
     registry.add<TruckWheels>();
+    registry.add<BodyLean>();
     registry.add<ui::RowLayout>();
     registry.add<ui::ShowWith>();
     registry.add<ui::ShowWithout>();

@@ -16,6 +16,7 @@
 #include "race/RoadPositionSystem.h"
 #include "race/RoadWall.h"
 #include "race/WrongWay.h"
+#include "scenes/BodyLean.h"
 #include "scenes/PickupGlow.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceSetup.h"
@@ -233,6 +234,7 @@ engine::SceneObject& buildTruck(engine::Scene& s, const std::string& name, int t
         drive.boostPedal = &player->boost;
     }
     o.add<TruckWheels>();
+    o.add<BodyLean>();
     fitExhausts(o.add<vehicle::TruckEffects>(), truck);
     o.add<race::CarHandler>();
     o.add<race::RespawnCheckPoints>();

@@ -16,12 +16,17 @@ void TruckWheels::onUpdate() {
     if (!drive) return;
     roll_ = std::fmod(roll_ + drive->speed() * runtime().time().delta / vehicle::TruckShape::wheelRadius,
                       glm::two_pi<float>());
-    float steer = glm::radians(drive->steer * drive->maxSteer);
+    // the angle the tyres have, which narrows with speed, not the full lock asked for
+    float steer = drive->steerAngle();
     for (const auto& child : object().children()) {
         if (child->name.rfind("Wheel", 0) != 0) continue;
         bool front = child->local.position.z > 0.0f;
+        bool right = child->local.position.x > 0.0f;
         engine::Quat spin = glm::angleAxis(roll_, engine::Vec3(1, 0, 0));
         child->local.rotation = front ? engine::yawRotation(glm::degrees(steer)) * spin : spin;
+        // the model's wheels stand where the physics mounts them, so only the height moves
+        child->local.position.y =
+            vehicle::TruckShape::wheelY - drive->suspensionLength((front ? 0 : 2) + (right ? 1 : 0));
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace scenes {
 
-// Turns the wheel models of a truck: they roll with its speed and the front pair steers.
+// Moves the wheel models of a truck as its physics does: each rides up and down on its
+// spring under the body, they roll with its speed, and the front pair steers.
 class TruckWheels : public engine::ComponentOf<TruckWheels> {
 public:
     static void describe(engine::Describe<TruckWheels>& d);

@@ -303,4 +303,8 @@ float TruckBody::wheelCompression(int wheel) const {
     return std::clamp(0.5f + 0.5f * pressed / travel, 0.0f, 1.0f);
 }
 
+float TruckBody::suspensionLength(int wheel) const {
+    return parts_->vehicle->getWheelInfo(wheel).m_raycastInfo.m_suspensionLength;
+}
+
 }  // namespace vehicle

@@ -92,6 +92,9 @@ public:
     float wheelSlip(int wheel) const;
     // How far the wheel's spring is pressed in, 0 fully stretched to 1 fully pressed.
     float wheelCompression(int wheel) const;
+    // Metres from the wheel's mount down to its centre as the last step found it: shorter
+    // as the spring is pressed in, the rest length while the wheel is in the air.
+    float suspensionLength(int wheel) const;
 
 private:
     struct Parts;

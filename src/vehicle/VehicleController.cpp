@@ -139,6 +139,10 @@ float VehicleController::wheelSlip(int wheel) const {
 float VehicleController::wheelSpring(int wheel) const {
     return body_ && wheel >= 0 && wheel < 4 ? body_->wheelCompression(wheel) : 0.0f;
 }
+float VehicleController::suspensionLength(int wheel) const {
+    if (body_ && wheel >= 0 && wheel < 4) return body_->suspensionLength(wheel);
+    return TruckShape::wheelY + TruckShape::rideHeight - TruckShape::wheelRadius;
+}
 
 // One long gear: the engine turns with the wheels, and spins up when the tyres let go.
 float VehicleController::revs() const {

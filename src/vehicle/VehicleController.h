@@ -74,6 +74,9 @@ public:
     float load() const { return load_; }
     float wheelSlip(int wheel) const;
     float wheelSpring(int wheel) const;
+    // Metres from the wheel's mount (TruckShape::wheelY above the body origin) down to its
+    // centre, along the body's down; before the body exists, as it stands at rest.
+    float suspensionLength(int wheel) const;
     // Radians the front wheels are turned, positive to the right.
     float steerAngle() const { return steerAngle_; }
     bool hasBody() const { return static_cast<bool>(body_); }

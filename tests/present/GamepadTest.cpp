@@ -219,7 +219,8 @@ TEST_F(GamepadRace, TheStickSteersInProportionAndTheDpadAtFullLock) {
 TEST_F(GamepadRace, APulledPadStopsSteering) {
     EXPECT_LT(steadyAngle(-20000), -5.0f);
     pad.pullOut();
-    for (int i = 0; i < 5; ++i) pad.pump();
+    // the wheels swing back at the steering's own rate, well inside a third of a second
+    for (int i = 0; i < 20; ++i) pad.pump();
     EXPECT_NEAR(wheelAngle(), 0.0f, 1e-3f);
     EXPECT_EQ(runtime.input().axis("PadSteer"), 0.0f);
 }
