@@ -130,7 +130,10 @@ bool ScriptRunner::frames(const std::string& arg, std::string& reason) {
 bool ScriptRunner::wait(const std::string& arg, std::string& reason) {
     double s = 0;
     if (!parseSeconds(arg, s, reason)) return false;
-    step(std::lround(s / App::headlessFrame));
+    if (wait_)
+        wait_(s);
+    else
+        step(std::lround(s / App::headlessFrame));
     return true;
 }
 

@@ -29,6 +29,11 @@ public:
     // Where the frames a line asks for run; by default at once, headless. A browser runs them
     // on its own animation frames instead.
     void setStep(std::function<void(long frames)> step) { step_ = std::move(step); }
+    // Where `wait S` runs; by default as S seconds' worth of 60 Hz frames through the step. A
+    // window, whose frames come at whatever rate it draws, runs them until S seconds of game
+    // time have passed instead, so the game's own delays (a level's load, a countdown) take
+    // the same share of a script at any frame rate.
+    void setWait(std::function<void(double seconds)> wait) { wait_ = std::move(wait); }
     // Where `dump NAME` puts the text; by default into the file NAME.
     using DumpSink =
         std::function<bool(const std::string& name, const std::string& text, std::string& reason)>;
@@ -67,6 +72,7 @@ private:
     App& app_;
     Screenshot screenshot_;
     std::function<void(long)> step_;
+    std::function<void(double)> wait_;
     DumpSink dumpSink_;
     std::vector<engine::Handle> pressed_;  // buttons the script holds down
 };

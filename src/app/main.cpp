@@ -105,6 +105,9 @@ int main(int argc, char** argv) {
             runner.setStep([&](long n) {
                 if (!shown->run(n)) game.runtime().platform().quit();
             });
+            runner.setWait([&](double seconds) {
+                if (!shown->runFor(seconds)) game.runtime().platform().quit();
+            });
         }
 #endif
         std::string error;

@@ -593,6 +593,7 @@ void Renderer::drawBatch(const Batch& b, bool unlit) {
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType(), nullptr,
                             static_cast<GLsizei>(b.instances.size()));
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * static_cast<long>(b.instances.size());
     glBindVertexArray(0);
 }
 
@@ -661,6 +662,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
         glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType(), nullptr,
                                 static_cast<GLsizei>(list.size()));
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(g->indexCount / 3) * static_cast<long>(list.size());
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -690,6 +692,7 @@ void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::skyColumns * shaders::skyRows);
     ++stats_.drawCalls;
+    stats_.triangles += 2 * shaders::skyColumns * shaders::skyRows;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);

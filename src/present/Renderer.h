@@ -30,6 +30,7 @@ struct FrameStats {
     int drawCalls = 0;
     int objectsDrawn = 0;
     int objectsCulled = 0;
+    long triangles = 0;  // of the world, its shadow map and the sky
 };
 
 // Draws the runtime's world and widgets with OpenGL 3.3. Needs a current context for its

@@ -251,8 +251,8 @@ public:
              const FrameStats& stats, const std::string& scene) {
         using ms = std::chrono::duration<double, std::milli>;
         lines_ += std::to_string(ms(began).count()) + " " + std::to_string(ms(d).count()) + " " +
-                  std::to_string(stats.drawCalls) + " " + std::to_string(stats.objectsDrawn) + " " + scene +
-                  "\n";
+                  std::to_string(stats.drawCalls) + " " + std::to_string(stats.objectsDrawn) + " " +
+                  std::to_string(stats.triangles) + " " + scene + "\n";
     }
     bool write(const std::filesystem::path& file, std::string& error) const {
         std::ofstream out(file);
@@ -260,7 +260,7 @@ public:
         std::ifstream status("/proc/self/status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("VmHWM:", 0) == 0) out << "# peak memory " << line.substr(6) << "\n";
-        out << "# began_ms frame_ms draw_calls objects_drawn scene\n" << lines_;
+        out << "# began_ms frame_ms draw_calls objects_drawn triangles scene\n" << lines_;
         out.close();
         if (!out) error = file.string() + ": cannot write";
         return static_cast<bool>(out);
@@ -388,6 +388,15 @@ bool GameWindow::run(long frames) {
         if (deadline_ < now - period()) deadline_ = now;  // fell behind: do not race to catch up
         std::this_thread::sleep_until(deadline_);
     }
+    return true;
+}
+
+bool GameWindow::runFor(double seconds) {
+    // Frame times never sum to exactly the wait; the frame that comes nearest ends it, as a
+    // headless run of 60 Hz frames would.
+    const double until = runtime_.time().unscaledTime + seconds;
+    while (runtime_.time().unscaledTime + 0.5 * runtime_.time().unscaledDelta < until)
+        if (!run(1)) return false;
     return true;
 }
 

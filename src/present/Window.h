@@ -47,6 +47,8 @@ public:
     // Runs `frames` frames (-1: until it ends) at the window's pace; false once the window
     // was closed or the game quit, at once on every later call.
     bool run(long frames);
+    // Runs frames until `seconds` of the game's unscaled time have passed; false as run().
+    bool runFor(double seconds);
     Mixer* mixer();
 
 private:

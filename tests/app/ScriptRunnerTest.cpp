@@ -222,3 +222,17 @@ TEST_F(ScriptRunnerTest, FramesAndDumpsCanBeTakenElsewhere) {
     EXPECT_EQ(dumps[0], "here with objects");
     EXPECT_FALSE(std::filesystem::exists("here")) << "the dump went to the sink, not to a file";
 }
+
+// A window runs a wait by its own clock; the frames between the lines still go to the step.
+TEST_F(ScriptRunnerTest, AWaitGoesToTheWaitWhereOneIsGiven) {
+    app::App game(options);
+    app::ScriptRunner runner(game, nullptr);
+    std::vector<long> asked;
+    std::vector<double> waited;
+    runner.setStep([&](long frames) { asked.push_back(frames); });
+    runner.setWait([&](double seconds) { waited.push_back(seconds); });
+    std::string error;
+    ASSERT_TRUE(runner.runFile(write("frames 5\nwait 1.5\nwait 0\n"), error)) << error;
+    EXPECT_EQ(asked, (std::vector<long>{5}));
+    EXPECT_EQ(waited, (std::vector<double>{1.5, 0.0}));
+}

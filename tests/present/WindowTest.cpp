@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/SceneObject.h"
+#include "present/Window.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+class GameWindowTest : public testing_support::RuntimeTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        load(addScene("empty", [](engine::Scene& s) { s.create("camera").add<engine::Camera>(); }));
+    }
+};
+
+// A script's wait is the game's time, however fast the window draws: a window drawing as
+// fast as it can or slower than 60 Hz still lets a level's load and countdown run out.
+TEST_F(GameWindowTest, AWaitRunsFramesUntilItsGameTimeHasPassedAtAnyFrameRate) {
+    for (int fps : {0, 30}) {
+        SCOPED_TRACE("frames per second " + std::to_string(fps));
+        present::WindowOptions options;
+        options.framesPerSecond = fps;
+        present::GameWindow window(runtime, options);
+        if (!window.open()) GTEST_SKIP() << "no window here";
+        const double start = runtime.time().unscaledTime;
+        const long frames = runtime.time().frameCount;
+        ASSERT_TRUE(window.runFor(0.5));
+        EXPECT_GT(runtime.time().frameCount, frames);
+        EXPECT_NEAR(runtime.time().unscaledTime - start, 0.5, runtime.time().unscaledDelta);
+    }
+}
+
+}  // namespace
