@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,10 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Held for the whole program, so the GL driver stays loaded until LeakSanitizer
+        // looks: its leaks are suppressed by the driver's name, which an unloaded one has lost.
+        static const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)video;
         load(addScene("empty", [](engine::Scene& s) { s.create("camera").add<engine::Camera>(); }));
     }
 };
