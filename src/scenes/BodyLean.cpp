@@ -25,9 +25,7 @@ float BodyLean::drawnRoll(float springRoll) {
 void BodyLean::onUpdate() {
     auto* drive = get<vehicle::VehicleController>();
     if (!drive) return;
-    engine::SceneObject* body = nullptr;
-    for (const auto& child : object().children())
-        if (child->name == "Body") body = child.get();
+    engine::SceneObject* body = object().child("Body");
     if (!body) return;
     float lengths[4];
     for (int w = 0; w < 4; ++w) lengths[w] = drive->suspensionLength(w);

@@ -28,7 +28,10 @@ TEST(ModelFile, EveryTruckHasABodyAndFourWheelsWithPaintableBodyAndRim) {
                 EXPECT_EQ(p.mesh.indices.size() % 3, 0u);
             }
         }
-        EXPECT_EQ(names, (std::vector<std::string>{"Body", "Wheel0", "Wheel1", "Wheel2", "Wheel3"}));
+        std::vector<std::string> expected{"Body", "Wheel0", "Wheel1", "Wheel2", "Wheel3"};
+        // a truck with solid axles has both, rear then front
+        if (names.size() > expected.size()) expected.insert(expected.end(), {"Axle0", "Axle1"});
+        EXPECT_EQ(names, expected);
         EXPECT_NE(std::find(materials.begin(), materials.end(), "body"), materials.end());
         EXPECT_NE(std::find(materials.begin(), materials.end(), "rim"), materials.end());
     }

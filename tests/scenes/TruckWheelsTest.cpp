@@ -59,6 +59,22 @@ protected:
     float drawnDrop(const vehicle::VehicleController& t, int w) {
         return TruckShape::wheelY - wheel(t, w).local.position.y;
     }
+    // Checks that each solid axle the model has runs through the hubs of its two wheels;
+    // returns how many it has.
+    int expectAxlesOnTheirHubs(const vehicle::VehicleController& t) {
+        int axles = 0;
+        for (const auto& c : t.object().children()) {
+            if (c->name.rfind("Axle", 0) != 0) continue;
+            ++axles;
+            Vec3 along = c->local.rotation * Vec3(1.0f, 0.0f, 0.0f);
+            int first = c->local.position.z > 0.0f ? 0 : 2;
+            for (int w = first; w < first + 2; ++w) {
+                Vec3 off = wheel(t, w).local.position - c->local.position;
+                EXPECT_LT(glm::length(glm::cross(off, along)), 1e-3f) << c->name << " misses wheel " << w;
+            }
+        }
+        return axles;
+    }
     // Where the drawn tyre's tread is lowest, above the ground.
     float treadHeight(const vehicle::VehicleController& t, int w) {
         return wheel(t, w).position().y - TruckShape::wheelRadius;
@@ -86,12 +102,15 @@ TEST_F(TruckLook, ADroppedTruckHangsItsWheelsInTheAirAndPressesThemUpOnLanding) 
                 if (!down) inAir = std::max(inAir, drawnDrop(t, w));
                 if (landed) pressed = std::min(pressed, drawnDrop(t, w));
                 // a wheel the ground holds is drawn standing on it, never in it nor above it
+                if (t.wheelsOnGround() == 4 && w == 0) expectAxlesOnTheirHubs(t);
                 if (t.wheelsOnGround() == 4) {
                     EXPECT_NEAR(treadHeight(t, w), 0.0f, 0.03f) << "frame " << f;
                 }
             }
         }
         ASSERT_TRUE(landed);
+        // the monster truck and the king show theirs under a high body
+        EXPECT_EQ(expectAxlesOnTheirHubs(t), index == 2 || index == 6 ? 2 : 0);
         float settled = drawnDrop(t, 0);
         EXPECT_GT(inAir, settled + 0.05f) << "hangs down in the air";
         EXPECT_LT(pressed, settled - 0.1f) << "pressed up on landing";
@@ -103,7 +122,7 @@ class TruckInABend : public TruckLook, public testing::WithParamInterface<float>
 
 TEST_P(TruckInABend, LeansItsBodyToTheOutsideOnItsSpringsAndSteersTheDrawnWheelsAsThePhysics) {
     const float steer = GetParam();
-    auto& t = truck(0, Vec3(0.0f));
+    auto& t = truck(2, Vec3(0.0f));  // the monster truck, whose axles tilt with the springs
     engine::SceneObject& body = child(t, "Body");
     float leaned = 0.0f, physics = 0.0f, springs = 0.0f;
     for (int i = 0; i < 60 * 8; ++i) {
@@ -127,6 +146,7 @@ TEST_P(TruckInABend, LeansItsBodyToTheOutsideOnItsSpringsAndSteersTheDrawnWheels
             EXPECT_NEAR(drawnSteer, w < 2 ? t.steerAngle() : 0.0f, 1e-3f) << w;
         }
         springs = scenes::BodyLean::springRoll(lengths);
+        expectAxlesOnTheirHubs(t);
         ASSERT_EQ(t.wheelsOnGround(), 4);
     }
     // rolled onto the outside: onto its left side (a negative roll) in a right bend

@@ -230,8 +230,7 @@ def pickup(b):
 
 
 def monster(b):
-    for z in (-WHEEL_Z, WHEEL_Z):  # axles and springs showing under a high body
-        cylinder(b, "chassis", (0, 0.5, z), 0.09, 2.0, segments=8)
+    for z in (-WHEEL_Z, WHEEL_Z):  # springs showing under a high body, over the axles
         for sx in (-1, 1):
             cylinder(b, "chrome", (sx * 0.7, 0.95, z), 0.07, 0.9, axis="y", segments=8)
     box(b, "chassis", (0, 1.1, 0), (1.7, 0.3, 4.6))
@@ -312,8 +311,6 @@ def van(b):
 
 
 def king(b):
-    for z in (-WHEEL_Z, WHEEL_Z):
-        cylinder(b, "chassis", (0, 0.5, z), 0.1, 2.0, segments=8)
     box(b, "chassis", (0, 0.85, 0), (1.8, 0.35, 5.0))
     box(b, "body", (0, 1.35, 1.5), (2.25, 0.75, 2.0), top=(0.95, 0.92))
     box(b, "body", (0, 2.05, 0.5), (2.1, 0.7, 1.7), top=(0.9, 0.72), shift=-0.12)
@@ -331,14 +328,14 @@ def king(b):
     exhaust(b, -0.9, 0.0, 2.8)
 
 
-TRUCKS = [  # body builder, tyre width, rim radius, treads
-    (pickup, 0.42, 0.28, 18),
-    (hauler, 0.45, 0.3, 16),
-    (monster, 0.7, 0.26, 12),
-    (rally, 0.38, 0.33, 22),
-    (buggy, 0.55, 0.24, 14),
-    (van, 0.46, 0.3, 16),
-    (king, 0.62, 0.3, 12),
+TRUCKS = [  # body builder, tyre width, rim radius, treads, radius of a solid axle showing (0: none)
+    (pickup, 0.42, 0.28, 18, 0),
+    (hauler, 0.45, 0.3, 16, 0),
+    (monster, 0.7, 0.26, 12, 0.09),
+    (rally, 0.38, 0.33, 22, 0),
+    (buggy, 0.55, 0.24, 14, 0),
+    (van, 0.46, 0.3, 16, 0),
+    (king, 0.62, 0.3, 12, 0.1),
 ]
 
 TRUCK_COLOURS = {
@@ -351,7 +348,7 @@ TRUCK_COLOURS = {
 
 
 def truck_model(index):
-    build, width, rim_radius, treads = TRUCKS[index]
+    build, width, rim_radius, treads, axle = TRUCKS[index]
     m = Model()
     body = m.node("Body", (0.0, -RIDE_HEIGHT, 0.0))
     build(body)
@@ -361,6 +358,12 @@ def truck_model(index):
             w = m.node("Wheel%d" % n, (sx * (WHEEL_X + width / 2 - 0.15), WHEEL_RADIUS - RIDE_HEIGHT, sz * WHEEL_Z))
             wheel(w, width, rim_radius, sx, treads)
             n += 1
+    # A solid axle is a node of its own, rear "Axle0" and front "Axle1", centred between its
+    # wheels: the game lifts and tilts it with them as the springs work.
+    if axle:
+        for k, sz in enumerate((-1, 1)):
+            a = m.node("Axle%d" % k, (0.0, WHEEL_RADIUS - RIDE_HEIGHT, sz * WHEEL_Z))
+            cylinder(a, "chassis", (0, 0, 0), axle, 2.0, segments=8)
     return m, TRUCK_COLOURS
 
 
