@@ -21,7 +21,7 @@ constexpr float engineBraking = 0.01f;   // share of the brake force while coast
 constexpr float steerRate = 2.5f;        // radians per second at the wheels
 constexpr float sandResistance = 0.09f;  // share of the weight, all wheels on sand
 constexpr float sandGrip = 0.8f;
-constexpr float wallScrub = 0.12f;         // share of the weight while touching a barrier at all
+constexpr float wallScrub = 0.25f;         // share of the weight while touching a barrier at all
 constexpr float wallScrubPerAngle = 1.2f;  // and more by the sine of the angle of the hit
 
 // Full engine force up to 85 % of the limit, then down to none at the limit.

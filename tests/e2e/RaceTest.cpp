@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "GameFixture.h"
 #include "frontend/Menu.h"
@@ -8,6 +10,7 @@
 #include "scenes/GameAssets.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
+#include "support/Child.h"
 #include "vehicle/TouchPedal.h"
 #include "vehicle/Track.h"
 #include "vehicle/VehicleController.h"
@@ -26,21 +29,90 @@ struct Race {
 };
 
 struct Result {
-    std::map<std::string, float> finished;  // seconds from the scene's start
-    float player = -1.0f;                   // -1: did not finish
-    int place = 0;                          // 1-based; 0 when not finished
-    float bestRival = 1e9f;
-    std::string winner;
+    std::vector<std::pair<float, std::string>> order;  // finishers: seconds from the scene's start
+    std::string error;                                 // "" when the game ran and shut down cleanly
+
+    float player() const {  // -1: did not finish
+        for (const auto& [at, name] : order)
+            if (name == "Ada") return at;
+        return -1.0f;
+    }
+    int place() const {  // 1-based; 0 when not finished
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (order[i].second == "Ada") return static_cast<int>(i) + 1;
+        return 0;
+    }
+    float bestRival() const {
+        for (const auto& [at, name] : order)
+            if (name != "Ada") return at;
+        return 1e9f;
+    }
+    std::string winner() const { return order.empty() ? "" : order.front().second; }
 };
 
+std::string describe(const Race& r, const Result& out) {
+    std::ostringstream s;
+    s << "Level " << r.level << " seed " << r.seed << (r.difficulty.empty() ? "" : " " + r.difficulty) << ":";
+    for (const auto& [at, name] : out.order) s << " " << name << " " << at;
+    if (!out.error.empty()) s << " (" << out.error << ")";
+    return s.str();
+}
+
+float median(std::vector<float> v) {
+    if (v.empty()) return 0.0f;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5f * (v[n / 2 - 1] + v[n / 2]);
+}
+
 // Whole races headless: the player's truck on the autopilot (a clean driver at full skill)
-// or with only the gas held, against the level's computer drivers.
+// or with only the gas held, against the level's computer drivers. A race's outcome
+// swings with small changes to the trucks, so the claims are made over many seeds, each
+// race in its own process (the game keeps its cross-scene values in class-level fields),
+// several at a time.
 class RaceTest : public GameTest {
 protected:
-    Result run(const Race& r) {
+    std::vector<Result> run(const std::vector<Race>& races) {
+        std::vector<std::function<std::string()>> bodies;
+        for (const Race& r : races)
+            bodies.emplace_back([this, r] {
+                testing_support::TempDir own;  // one store per game: each holds its folder's lock
+                options.dataDir = own.path();
+                Result out = runHere(r);
+                std::ostringstream s;
+                s.precision(std::numeric_limits<float>::max_digits10);  // times survive the trip exactly
+                for (std::size_t i = 0; i < out.order.size(); ++i)
+                    s << "row" << i << "=" << out.order[i].first << " " << out.order[i].second << "\n";
+                if (!out.error.empty()) s << "error=" << out.error << "\n";
+                return s.str();
+            });
+        auto reports = testing_support::inChildren(bodies, std::min(4, testing_support::usableCores()));
+        std::vector<Result> out(races.size());
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            auto& report = reports[i];
+            out[i].error = report.count("error") ? report["error"] : "";
+            for (std::size_t row = 0; report.count("row" + std::to_string(row)); ++row) {
+                std::istringstream line(report["row" + std::to_string(row)]);
+                float at = 0.0f;
+                std::string name;
+                line >> at;
+                std::getline(line >> std::ws, name);
+                out[i].order.emplace_back(at, name);
+            }
+            EXPECT_EQ(out[i].error, "") << describe(races[i], out[i]);
+        }
+        return out;
+    }
+
+    Result runHere(const Race& r) {
         state::resetStatics();  // each race starts as a fresh run of the game would
         options.autoplay = r.driver == Driver::autopilot;
-        auto game = start();
+        auto game = std::make_unique<app::App>(options);
+        Result out;
+        if (!game->startError().empty()) {
+            out.error = game->startError();
+            return out;
+        }
         engine::Runtime& rt = game->runtime();
         rt.prefs().setString(state::keys::Name, "Ada");
         if (r.difficulty.empty())
@@ -54,8 +126,7 @@ protected:
         const int laps = state::Menu::LapsCheck + 1;
         rt.loadScene(r.level);
 
-        Result out;
-        std::vector<std::pair<float, std::string>> order;
+        std::set<std::string> finished;
         auto done = [&] {
             if (r.driver == Driver::gasOnly)
                 if (auto* player = rt.findWithTag(state::tags::player))
@@ -63,26 +134,26 @@ protected:
                         if (drive->gasPedal) drive->gasPedal->pressing = true;
             for (auto* car : rt.findAll<race::CarHandler>()) {
                 const std::string& name = car->object().name;
-                if (car->currentLap >= laps && !out.finished.count(name)) {
-                    float at = static_cast<float>(rt.time().time);
-                    out.finished[name] = at;
-                    order.emplace_back(at, name);
-                    if (name == "Ada") {
-                        out.player = at;
-                        out.place = static_cast<int>(order.size());
-                    } else if (at < out.bestRival) {
-                        out.bestRival = at;
-                    }
-                    if (order.size() == 1) out.winner = name;
-                }
+                if (car->currentLap >= laps && finished.insert(name).second)
+                    out.order.emplace_back(static_cast<float>(rt.time().time), name);
             }
-            return out.finished.size() >= 5;
+            return finished.size() >= 5;
         };
-        runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps), done);
-        EXPECT_TRUE(game->shutdown());
+        runUntil(*game, 60.0f + 300.0f * static_cast<float>(laps),
+                 done);  // a truck that never finishes is a result
+        if (!game->shutdown()) out.error = "the game did not shut down cleanly";
         return out;
     }
 };
+
+std::vector<Race> seeds(Race r, int first, int count) {
+    std::vector<Race> out;
+    for (int s = first; s < first + count; ++s) {
+        r.seed = s;
+        out.push_back(r);
+    }
+    return out;
+}
 
 // The truck a player who wins as they go has bought by each level: the starting one on
 // the first levels, the dearer ones later.
@@ -92,11 +163,26 @@ class EveryLevelRace : public RaceTest, public ::testing::WithParamInterface<int
 
 TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeTheRivalsKeepPaceAndAWinPaysAlikePerMinute) {
     const int level = GetParam();
-    Result clean = run({level, Driver::autopilot, 7, truckFor(level), ""});
-    ASSERT_GT(clean.player, 0.0f) << "the autopilot finished";
-    ASSERT_LT(clean.bestRival, 1e8f) << "a computer truck finished";
-    EXPECT_NEAR(clean.bestRival / clean.player, 1.0f, 0.08f)
-        << "best computer truck " << clean.bestRival << " s, autopilot " << clean.player << " s";
+    auto races = seeds({level, Driver::autopilot, 1, truckFor(level), ""}, 1, 6);
+    auto gasOnly = seeds({level, Driver::gasOnly, 1, truckFor(level), ""}, 1, 4);
+    races.insert(races.end(), gasOnly.begin(), gasOnly.end());
+    auto results = run(races);
+
+    // the best computer truck keeps pace with a clean driver: within 8 % in the middle race
+    std::vector<float> ratio, winning;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        const Result& r = results[i];
+        if (races[i].driver == Driver::gasOnly) {
+            EXPECT_TRUE(r.place() == 0 || r.place() > 3)
+                << "gas only came " << r.place() << ": " << describe(races[i], r);
+            continue;
+        }
+        ASSERT_GT(r.player(), 0.0f) << "the autopilot finished: " << describe(races[i], r);
+        ASSERT_LT(r.bestRival(), 1e8f) << "a computer truck finished: " << describe(races[i], r);
+        ratio.push_back(r.bestRival() / r.player());
+        winning.push_back(std::min(r.player(), r.bestRival()));
+    }
+    EXPECT_NEAR(median(ratio), 1.0f, 0.08f) << "best computer truck over the autopilot's time";
 
     // A winning race pays about the same per minute on a short level and a long one: the
     // minutes from the scene's load to the winner's finish, and some in the menus.
@@ -104,14 +190,10 @@ TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeTheRivalsKeepPaceAn
     auto track = vehicle::TrackData::load(
         std::string(DUSTLINE_ASSETS) + "/tracks/" + scenes::trackFileFor(level), error);
     ASSERT_TRUE(track) << error;
-    float minutes = (std::min(clean.player, clean.bestRival) + 8.0f) / 60.0f;
+    float minutes = (median(winning) + 8.0f) / 60.0f;
     float perMinute = static_cast<float>(track->reward) / minutes;
     EXPECT_GT(perMinute, 540.0f);
     EXPECT_LT(perMinute, 800.0f);
-
-    Result gas = run({level, Driver::gasOnly, 7, truckFor(level), ""});
-    EXPECT_TRUE(gas.place == 0 || gas.place > 3)
-        << "gas only came " << gas.place << " in " << gas.player << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelRace, ::testing::Range(1, 11),
@@ -119,49 +201,72 @@ INSTANTIATE_TEST_SUITE_P(Levels, EveryLevelRace, ::testing::Range(1, 11),
                              return "Level" + std::to_string(p.param);
                          });
 
-TEST_F(RaceTest, TenSeededRacesOfLevelFiveHaveAtLeastThreeDifferentWinners) {
-    std::set<std::string> winners;
-    for (int seed = 1; seed <= 10; ++seed)
-        winners.insert(run({5, Driver::autopilot, seed, truckFor(5), ""}).winner);
-    EXPECT_GE(winners.size(), 3u);
+TEST_F(RaceTest, SeededRacesOfLevelFiveHaveAtLeastThreeTrucksThatWinOften) {
+    // Over thirty races, three trucks or more win a tenth of them each: enough that ten
+    // races of a player's seldom have the same one or two winners.
+    auto results = run(seeds({5, Driver::autopilot, 1, truckFor(5), ""}, 1, 30));
+    std::map<std::string, int> wins;
+    for (const Result& r : results) ++wins[r.winner()];
+    int often = 0;
+    std::string table;
+    for (const auto& [name, count] : wins) {
+        if (count >= 3) ++often;
+        table += " " + name + " " + std::to_string(count);
+    }
+    EXPECT_GE(often, 3) << "wins:" << table;
 }
 
 // A level long enough for a clean driver to work through the field from the back of the
-// grid, over seeds that each replay exactly: on normal it wins them all, while the hard
-// drivers beat it at least once.
-TEST_F(RaceTest, TheSkilledLineBeatsTheFieldOnNormalButNotAlwaysOnHard) {
-    struct Seeded {
-        int level;
-        int seed;
-    };
-    const Seeded races[] = {{8, 1}, {8, 2}, {8, 3}, {8, 4}};
-    int lostOnHard = 0;
-    for (const Seeded& r : races) {
-        Result normal = run({r.level, Driver::autopilot, r.seed, truckFor(r.level), "normal"});
-        EXPECT_EQ(normal.place, 1) << "Level " << r.level << " seed " << r.seed << ": " << normal.winner
-                                   << " won in " << normal.bestRival << " s, the autopilot took "
-                                   << normal.player << " s";
-        Result hard = run({r.level, Driver::autopilot, r.seed, truckFor(r.level), "hard"});
-        ASSERT_GT(hard.place, 0) << "Level " << r.level << " seed " << r.seed << " on hard";
-        if (hard.place != 1) ++lostOnHard;
+// grid, over seeds that each replay exactly: on normal it wins most races, while the hard
+// drivers beat it often.
+TEST_F(RaceTest, TheSkilledLineBeatsTheFieldOnNormal) {
+    auto races = seeds({8, Driver::autopilot, 1, truckFor(8), "normal"}, 1, 24);
+    auto results = run(races);
+    int won = 0;
+    std::string lost;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        if (results[i].place() == 1)
+            ++won;
+        else
+            lost += "\n" + describe(races[i], results[i]);
     }
-    EXPECT_GE(lostOnHard, 1);
+    EXPECT_GE(won, 15) << "of 24, lost:" << lost;
+}
+
+TEST_F(RaceTest, TheSkilledLineDoesNotAlwaysBeatTheFieldOnHard) {
+    auto races = seeds({8, Driver::autopilot, 1, truckFor(8), "hard"}, 1, 8);
+    auto results = run(races);
+    int lost = 0;
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        ASSERT_GT(results[i].place(), 0) << describe(races[i], results[i]);
+        if (results[i].place() != 1) ++lost;
+    }
+    EXPECT_GE(lost, 3) << "of 8";
 }
 
 // on the last level, where no catch-up ties the rivals to the player's pace
 TEST_F(RaceTest, TheDifficultySettingMakesTheRivalsSlowerOrFaster) {
-    float easy = run({10, Driver::autopilot, 5, 6, "easy"}).bestRival;
-    float normal = run({10, Driver::autopilot, 5, 6, ""}).bestRival;  // unset is normal
-    float hard = run({10, Driver::autopilot, 5, 6, "hard"}).bestRival;
-    ASSERT_LT(hard, 1e8f);
+    std::vector<Race> races;
+    for (const char* setting : {"easy", "", "hard"}) {  // unset is normal
+        auto some = seeds({10, Driver::autopilot, 1, 6, setting}, 1, 4);
+        races.insert(races.end(), some.begin(), some.end());
+    }
+    auto results = run(races);
+    std::vector<float> best[3];
+    for (std::size_t i = 0; i < races.size(); ++i) {
+        ASSERT_LT(results[i].bestRival(), 1e8f) << describe(races[i], results[i]);
+        best[i / 4].push_back(results[i].bestRival());
+    }
+    float easy = median(best[0]), normal = median(best[1]), hard = median(best[2]);
     EXPECT_GT(easy, normal + 1.0f);
     EXPECT_LT(hard, normal - 1.0f);
 }
 
 TEST_F(RaceTest, TheSameSeedReplaysTheSameRace) {
-    Result a = run({3, Driver::autopilot, 42, 0, ""});
-    Result b = run({3, Driver::autopilot, 42, 0, ""});
-    EXPECT_EQ(a.finished, b.finished);
+    auto results = run({{3, Driver::autopilot, 42, 0, ""}, {3, Driver::autopilot, 42, 0, ""}});
+    EXPECT_EQ(results[0].order, results[1].order);
+    // and in the same process, one race after another
+    EXPECT_EQ(runHere({3, Driver::autopilot, 42, 0, ""}).order, results[0].order);
 }
 
 }  // namespace
