@@ -37,14 +37,26 @@ const Mesh& Assets::mesh(const std::string& name) const {
     return *it->second;
 }
 
-const Mesh& Assets::addMesh(const std::string& name, Mesh mesh) {
+const Mesh& Assets::addMesh(const std::string& name, Mesh mesh, bool drawOnly) {
     auto& slot = meshes_[name];
     // a mesh replaced under the same name keeps its address, as renderers point at it
     if (slot)
         *slot = std::move(mesh);
     else
         slot = std::make_unique<Mesh>(std::move(mesh));
+    if (drawOnly)
+        drawOnly_[slot.get()] = slot.get();
+    else
+        drawOnly_.erase(slot.get());
     return *slot;
+}
+
+bool Assets::dropVertices(const Mesh& mesh) {
+    auto it = drawOnly_.find(&mesh);
+    if (it == drawOnly_.end()) return false;
+    std::vector<Vertex>().swap(it->second->vertices);
+    std::vector<unsigned>().swap(it->second->indices);
+    return true;
 }
 
 // Wound counter-clockwise seen from the side `n` points to, whichever order the corners

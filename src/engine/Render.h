@@ -50,7 +50,12 @@ class Assets {
 public:
     Material& material(const std::string& name, Vec4 initialColor = Vec4(1.0f));
     const Mesh& mesh(const std::string& name) const;
-    const Mesh& addMesh(const std::string& name, Mesh mesh);
+    // A mesh that nothing but the renderer reads (merged scenery: tens of megabytes on a long
+    // track) is added `drawOnly`; the renderer calls `dropVertices` once it has its own copy.
+    const Mesh& addMesh(const std::string& name, Mesh mesh, bool drawOnly = false);
+    // Frees the vertices and indices of a mesh added drawOnly; false, and nothing freed, for
+    // any other mesh.
+    bool dropVertices(const Mesh& mesh);
     bool hasMesh(const std::string& name) const { return meshes_.count(name) != 0; }
     // The mesh `name`, made by `make()` the first time it is asked for.
     template <class Make>
@@ -61,6 +66,7 @@ public:
 private:
     std::map<std::string, std::unique_ptr<Material>> materials_;
     std::map<std::string, std::unique_ptr<Mesh>> meshes_;
+    std::map<const Mesh*, Mesh*> drawOnly_;
 };
 
 // Where a renderer is drawn from: while the camera stands at least `from` and less than

@@ -201,13 +201,38 @@ Renderer::~Renderer() {
 
 unsigned Renderer::GpuMesh::indexType() const { return shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
 
+bool Renderer::GpuMesh::uploadedFrom(const engine::Mesh& mesh) const {
+    return vertexData == mesh.vertices.data() && indexData == mesh.indices.data() &&
+           vertexCount == mesh.vertices.size() && sourceIndexCount == mesh.indices.size();
+}
+
+const Renderer::GpuMesh* Renderer::drawable(Item& item) {
+    const engine::Mesh* mesh = item.renderer->mesh;
+    if (!mesh) return nullptr;
+    if (item.mesh != mesh || !item.gpu || !item.gpu->uploadedFrom(*mesh)) {
+        item.mesh = mesh;
+        item.gpu = &upload(*mesh);
+    }
+    return item.gpu->indexCount > 0 ? item.gpu : nullptr;
+}
+
 const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     GpuMesh& g = meshes_[&mesh];
     // A mesh is uploaded once. One rebuilt in place, or a new one at a freed address, has
-    // new vertex storage, so it is uploaded again.
-    if (g.vao && g.vertexData == mesh.vertices.data() && g.indexData == mesh.indices.data() &&
-        g.vertexCount == mesh.vertices.size() && g.indexCount == static_cast<int>(mesh.indices.size()))
+    // new vertex storage, so it is uploaded again; one that let its vertices go after its
+    // upload still matches what it held then.
+    if (g.uploadedFrom(mesh)) return g;
+    auto remember = [&] {
+        g.vertexData = mesh.vertices.data();
+        g.indexData = mesh.indices.data();
+        g.vertexCount = mesh.vertices.size();
+        g.sourceIndexCount = mesh.indices.size();
+    };
+    if (mesh.indices.empty()) {
+        g.indexCount = 0;
+        remember();
         return g;
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -248,9 +273,6 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     setInstanceAttributes();
     glBindVertexArray(0);
-    g.vertexCount = mesh.vertices.size();
-    g.vertexData = mesh.vertices.data();
-    g.indexData = mesh.indices.data();
     g.indexCount = static_cast<int>(mesh.indices.size());
     g.min = g.max = engine::Vec3(0.0f);
     if (!mesh.vertices.empty()) {
@@ -262,6 +284,9 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     }
     g.centre = 0.5f * (g.min + g.max);
     g.radius = 0.5f * glm::length(g.max - g.min);
+    // the driver holds its own copy now
+    if (assets_) (void)assets_->dropVertices(mesh);
+    remember();
     return g;
 }
 
@@ -310,6 +335,7 @@ void Renderer::refreshLists(engine::Runtime& runtime) {
 
 void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int height) {
     stats_ = {};
+    assets_ = &runtime.assets();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -496,12 +522,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     std::map<std::pair<const GpuMesh*, const engine::Material*>, std::size_t> solid;
     std::vector<std::size_t> seeThrough;
     for (Item& item : items_) {
-        const engine::Mesh* mesh = item.renderer->mesh;
-        if (!mesh || mesh->indices.empty()) continue;
-        if (item.mesh != mesh || !item.gpu || item.gpu->vertexData != mesh->vertices.data()) {
-            item.mesh = mesh;
-            item.gpu = &upload(*mesh);
-        }
+        if (!drawable(item)) continue;
         if (!item.renderer->range.holds(eye_)) {
             ++stats_.objectsCulled;
             continue;
@@ -639,12 +660,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     const auto planes = frustumPlanes(lightViewProj);
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
-        const engine::Mesh* mesh = item.renderer->mesh;
-        if (!item.caster || !mesh || mesh->indices.empty() || !item.renderer->range.holds(eye_)) continue;
-        if (item.mesh != mesh || !item.gpu || item.gpu->vertexData != mesh->vertices.data()) {
-            item.mesh = mesh;
-            item.gpu = &upload(*mesh);
-        }
+        if (!item.caster || !item.renderer->range.holds(eye_) || !drawable(item)) continue;
         engine::Mat4 model = item.object->worldMatrix();
         engine::Mat3 m3(model);
         float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
@@ -713,8 +729,9 @@ void Renderer::drawBlobs(engine::Runtime&) {
         parts.clear();
         caster->collectInChildren(parts);
         for (engine::MeshRenderer* mr : parts) {
-            if (!mr->isActiveAndEnabled() || !mr->mesh || mr->mesh->vertices.empty()) continue;
+            if (!mr->isActiveAndEnabled() || !mr->mesh) continue;
             const GpuMesh& g = upload(*mr->mesh);
+            if (!g.indexCount) continue;
             engine::Mat4 m = toLocal * mr->object().worldMatrix();
             for (int k = 0; k < 8; ++k) {
                 engine::Vec3 corner((k & 1) ? g.max.x : g.min.x, (k & 2) ? g.max.y : g.min.y,

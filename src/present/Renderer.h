@@ -18,6 +18,7 @@ class Scene;
 class SceneObject;
 struct Mesh;
 struct Material;
+class Assets;
 }  // namespace engine
 
 namespace present {
@@ -60,9 +61,11 @@ private:
         int indexCount = 0;
         bool shortIndices = false;
         unsigned indexType() const;
-        std::size_t vertexCount = 0;
+        // what the mesh held when it was uploaded: null and none once it let them go
         const void* vertexData = nullptr;
         const void* indexData = nullptr;
+        std::size_t vertexCount = 0, sourceIndexCount = 0;
+        bool uploadedFrom(const engine::Mesh& mesh) const;
         engine::Vec3 centre{0.0f};
         float radius = 0.0f;
         engine::Vec3 min{0.0f}, max{0.0f};
@@ -103,6 +106,8 @@ private:
     static constexpr int shadowedBit = 1, texturedBit = 2, smoothBit = 4, unlitProgram = 8;
 
     const GpuMesh& upload(const engine::Mesh& mesh);
+    // The item's mesh on the GPU, uploaded first if it is new or changed; null without triangles.
+    const GpuMesh* drawable(Item& item);
     unsigned texture(const std::string& file);
     void refreshLists(engine::Runtime& runtime);
     void drawBatch(const Batch& b, bool unlit = false);
@@ -136,6 +141,7 @@ private:
     const engine::Runtime* listsRuntime_ = nullptr;
     std::vector<Batch> batches_;
     std::map<const engine::Mesh*, GpuMesh> meshes_;
+    engine::Assets* assets_ = nullptr;  // the drawn runtime's, which frees what only we read
     std::map<std::string, unsigned> textures_;
     std::unique_ptr<engine::Mesh> disc_;
     Target scene_, accum_;

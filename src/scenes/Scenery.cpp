@@ -140,7 +140,8 @@ public:
             area->second.second = glm::max(area->second.second, engine::Vec2(hi.x, hi.z));
         }
     }
-    // One object per area, band and material; meshes live in the run's assets.
+    // One object per area, band and material; meshes live in the run's assets, their vertices
+    // only until the renderer has its copy (the trucks collide with the track's own data).
     void build(engine::SceneObject& parent) {
         engine::Runtime& rt = scene_.runtime();
         int n = 0;
@@ -151,7 +152,7 @@ public:
             // built by doubling: the spare capacity would stay for the whole run
             c.mesh.vertices.shrink_to_fit();
             c.mesh.indices.shrink_to_fit();
-            r.mesh = &rt.assets().addMesh(name, std::move(c.mesh));
+            r.mesh = &rt.assets().addMesh(name, std::move(c.mesh), true);
             r.material = k.material;
             if (k.cell.family != 0) {
                 const auto& area = areas_.at(k.cell);

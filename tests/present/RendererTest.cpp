@@ -106,6 +106,38 @@ TEST_F(RenderTest, DrawsTheBoxTheBarAndTheLabelWhereTheyBelong) {
     EXPECT_EQ(brightIn(600, 80, 790, 200), 0);
 }
 
+TEST_F(RenderTest, AMeshOnlyTheRendererReadsLetsItsVerticesGoOnceDrawnAndIsStillDrawn) {
+    auto& mr = *box->get<engine::MeshRenderer>();
+    const engine::Mesh& shared = *mr.mesh;
+    const engine::Mesh& only = runtime.assets().addMesh("only", engine::Mesh::box({2.0f, 2.0f, 2.0f}), true);
+    mr.mesh = &only;
+    render();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(isRed(at(640, 360)));
+    EXPECT_TRUE(only.vertices.empty() && only.indices.empty()) << "the driver holds the copy";
+    EXPECT_FALSE(shared.vertices.empty()) << "a mesh others may read keeps its vertices";
+
+    // drawn from what was uploaded, wherever its object goes
+    box->local.position = {3.0f, 0.0f, 0.0f};
+    render();
+    EXPECT_TRUE(isRed(at(1000, 360)));
+    EXPECT_TRUE(isSky(at(640, 360)));
+
+    // rebuilt under its name, smaller: the new one is uploaded and its vertices go too
+    box->local.position = {0.0f, 0.0f, 0.0f};
+    runtime.assets().addMesh("only", engine::Mesh::box({0.5f, 0.5f, 0.5f}), true);
+    render();
+    EXPECT_TRUE(isRed(at(640, 360)));
+    EXPECT_TRUE(isSky(at(640 + 80, 360))) << "the old, bigger box is not drawn";
+    EXPECT_TRUE(only.vertices.empty());
+
+    // added again as a mesh others read, it keeps its vertices after drawing
+    runtime.assets().addMesh("only", engine::Mesh::box({2.0f, 2.0f, 2.0f}));
+    render();
+    EXPECT_TRUE(isRed(at(640 + 80, 360)));
+    EXPECT_FALSE(only.vertices.empty());
+}
+
 TEST_F(RenderTest, FillAmountIsClampedAndHiddenWidgetsAreNotDrawn) {
     struct Case {
         float fill;

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <set>
 
 #include "e2e/GameFixture.h"
 #include "engine/Render.h"
@@ -104,6 +105,24 @@ TEST_F(WorldLooks, TwoLevelsLookDifferent) {
         for (int x = 0; x < 1280; x += 4)
             if (glm::length(one.at(x, y) - ten.at(x, y)) > 40.0f) ++differing;
     EXPECT_GT(differing, 320 * 105 / 4);
+}
+
+TEST_F(WorldLooks, ALevel10RaceOnceDrawnKeepsLittleOfItsMeshesOnTheCpu) {
+    auto game = race(10, 1.0f);
+    auto kept = [&] {
+        std::set<const engine::Mesh*> seen;
+        std::size_t bytes = 0;
+        for (engine::MeshRenderer* r : game->runtime().findAll<engine::MeshRenderer>())
+            if (r->mesh && seen.insert(r->mesh).second)
+                bytes += r->mesh->vertices.capacity() * sizeof(engine::Vertex) +
+                         r->mesh->indices.capacity() * sizeof(unsigned);
+        return bytes;
+    };
+    EXPECT_GT(kept(), 20u << 20) << "the whole track's scenery, before the renderer has its copy";
+    Picture p;
+    if (!shoot(*game, p)) GTEST_SKIP() << "no OpenGL here";
+    // the trucks, wheels and road stay readable; the merged scenery lives in the driver alone
+    EXPECT_LT(kept(), 2u << 20);
 }
 
 TEST_F(WorldLooks, ARepaintInTheGarageChangesTheBodysPixels) {
