@@ -15,6 +15,24 @@ const Font::Glyph& Font::Atlas::glyph(char32_t c) const {
     return glyphs[c - firstChar];
 }
 
+namespace {
+
+// How many rows of a `width` wide bitmap stbtt_BakeFontBitmap fills, by its own rule: glyphs
+// left to right a pixel apart, a new row under the tallest when one does not fit.
+int bakedRows(const stbtt_fontinfo& info, float scale, int width) {
+    int x = 1, y = 1, bottom = 1;
+    for (int c = Font::firstChar; c < Font::firstChar + Font::charCount; ++c) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&info, stbtt_FindGlyphIndex(&info, c), scale, scale, &x0, &y0, &x1, &y1);
+        if (x + (x1 - x0) + 1 >= width) y = bottom, x = 1;
+        x += x1 - x0 + 1;
+        bottom = std::max(bottom, y + (y1 - y0) + 1);
+    }
+    return bottom;
+}
+
+}  // namespace
+
 Font::Font() = default;
 Font::~Font() = default;
 
@@ -46,21 +64,26 @@ Font::Atlas* Font::atlas(int pixelSize) {
 
     Atlas a;
     a.pixelSize = pixelSize;
-    std::vector<stbtt_bakedchar> baked(charCount);
-    // Grow the atlas until every glyph fits.
-    for (int side = 128; side <= 4096; side *= 2) {
-        a.width = side;
-        a.height = side;
-        a.pixels.assign(static_cast<std::size_t>(side) * side, 0);
-        if (stbtt_BakeFontBitmap(data_.data(), 0, static_cast<float>(pixelSize), a.pixels.data(), side, side,
-                                 firstChar, charCount, baked.data()) > 0)
-            break;
-    }
     stbtt_fontinfo info;
     stbtt_InitFont(&info, data_.data(), 0);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    std::vector<stbtt_bakedchar> baked(charCount);
+    auto bake = [&](int width, int height) {
+        a.width = width;
+        a.height = height;
+        a.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        return stbtt_BakeFontBitmap(data_.data(), 0, static_cast<float>(pixelSize), a.pixels.data(), width,
+                                    height, firstChar, charCount, baked.data()) > 0;
+    };
+    // The narrowest square that holds every glyph, cut to the rows they fill: the big sizes
+    // would leave half their square empty, and the texture made from it stays for the run.
+    int side = 128;
+    while (side < 4096 && bakedRows(info, scale, side) >= side) side *= 2;
+    if (!bake(side, bakedRows(info, scale, side) + 1))
+        for (side = 128; side <= 4096 && !bake(side, side); side *= 2) {
+        }
     a.ascent = static_cast<float>(ascent) * scale;
     a.descent = -static_cast<float>(descent) * scale;
     for (const stbtt_bakedchar& b : baked)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "present/Font.h"
 
@@ -61,6 +63,20 @@ TEST(Font, EverySizeIsDrawnFromAFewBakedAtlasesWithoutChangingItsWidth) {
     EXPECT_NEAR(font.width("Dustline", 21), font.width("Dustline", 24) * 21.0f / 24.0f, 0.01f);
     EXPECT_NEAR(font.width("Dustline", 30), 1.5f * font.width("Dustline", 20),
                 0.06f * font.width("Dustline", 30));
+}
+
+TEST(Font, AnAtlasIsCutToTheRowsItsGlyphsFill) {
+    present::Font font;
+    ASSERT_TRUE(font.load(present::Font::defaultFile));
+    for (int px : present::Font::bakedSizes) {
+        const present::Font::Atlas& a = *font.atlas(px);
+        float lowest = 0.0f;
+        for (const auto& g : a.glyphs) lowest = std::max(lowest, g.y1);
+        EXPECT_LE(lowest, static_cast<float>(a.height)) << px << " px: every glyph inside";
+        EXPECT_GE(lowest, static_cast<float>(a.height - 2)) << px << " px: no empty rows below the glyphs";
+        EXPECT_LE(a.height, a.width) << px;
+        EXPECT_EQ(a.pixels.size(), static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+    }
 }
 
 TEST(Font, AMissingFileIsAWarningNotACrash) {
