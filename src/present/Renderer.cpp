@@ -250,14 +250,16 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    std::vector<unsigned> indices = mesh.indices;
+    g.clusters = clusterTriangles(mesh.vertices, indices);
     g.shortIndices = mesh.vertices.size() <= 65536;
     if (g.shortIndices) {
-        std::vector<std::uint16_t> small(mesh.indices.begin(), mesh.indices.end());
+        std::vector<std::uint16_t> small(indices.begin(), indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)),
                      small.data(), GL_STATIC_DRAW);
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(unsigned)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
+                     indices.data(), GL_STATIC_DRAW);
     }
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(0);
@@ -566,7 +568,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
     for (std::size_t k = 0; k < order.size(); ++k) {
-        drawBatch(batches_[order[k]]);
+        drawBatch(batches_[order[k]], false, &planes);
         if (k % 24 == 23) glFlush();
     }
     glFlush();  // the solid world is rasterised while the sky and the rest are set up
@@ -575,7 +577,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     boundMesh_ = nullptr;
     glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    for (std::size_t at : seeThrough) drawBatch(batches_[at]);
+    for (std::size_t at : seeThrough) drawBatch(batches_[at], false, &planes);
     if (!shadowOn && runtime.renderSettings().shadows) drawBlobs(runtime);
     stats_.drawCalls += particles_->draw(runtime.particles(), viewProj, view, focal_);
     glActiveTexture(GL_TEXTURE1);
@@ -592,7 +594,39 @@ const Renderer::MeshProgram& Renderer::useMeshProgram(int variant) {
     return p;
 }
 
-void Renderer::drawBatch(const Batch& b, bool unlit) {
+void Renderer::drawElements(const GpuMesh& g, const engine::Mat4& model, int instances,
+                            const Planes* planes) {
+    glBindVertexArray(g.vao);
+    auto draw = [&](int first, int count) {
+        glDrawElementsInstanced(
+            GL_TRIANGLES, count, g.indexType(),
+            reinterpret_cast<void*>(static_cast<std::size_t>(first) * (g.shortIndices ? 2u : 4u)), instances);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(count / 3) * instances;
+    };
+    if (!planes || instances != 1 || g.clusters.empty()) {
+        draw(0, g.indexCount);
+    } else {
+        engine::Mat3 m3(model);
+        const float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+        // neighbouring clusters in view go in one call
+        int first = 0, count = 0;
+        for (const MeshCluster& c : g.clusters) {
+            if (sphereVisible(*planes, engine::Vec3(model * engine::Vec4(c.centre, 1.0f)),
+                              c.radius * scale)) {
+                if (count == 0) first = c.firstIndex;
+                count += c.indexCount;
+                continue;
+            }
+            if (count > 0) draw(first, count);
+            count = 0;
+        }
+        if (count > 0) draw(first, count);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::drawBatch(const Batch& b, bool unlit, const Planes* planes) {
     if (b.instances.empty()) return;
     const engine::Material* m = b.material;
     engine::Vec4 color = m ? m->color : engine::Vec4(0.8f, 0.8f, 0.8f, 1.0f);
@@ -610,12 +644,7 @@ void Renderer::drawBatch(const Batch& b, bool unlit) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)),
                  b.instances.data(), GL_STREAM_DRAW);
-    glBindVertexArray(b.mesh->vao);
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, b.mesh->indexType(), nullptr,
-                            static_cast<GLsizei>(b.instances.size()));
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<long>(b.mesh->indexCount / 3) * static_cast<long>(b.instances.size());
-    glBindVertexArray(0);
+    drawElements(*b.mesh, b.instances.front().model, static_cast<int>(b.instances.size()), planes);
 }
 
 void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
@@ -674,13 +703,8 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     for (const auto& [g, list] : byMesh) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
                      GL_STREAM_DRAW);
-        glBindVertexArray(g->vao);
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType(), nullptr,
-                                static_cast<GLsizei>(list.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<long>(g->indexCount / 3) * static_cast<long>(list.size());
+        drawElements(*g, list.front().model, static_cast<int>(list.size()), &planes);
     }
-    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

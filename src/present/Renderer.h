@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "present/Font.h"
+#include "present/MeshClusters.h"
 
 namespace engine {
 class Runtime;
@@ -59,6 +60,8 @@ private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        // Empty for small meshes, which are drawn whole.
+        std::vector<MeshCluster> clusters;
         bool shortIndices = false;
         unsigned indexType() const;
         // what the mesh held when it was uploaded: null and none once it let them go
@@ -110,7 +113,11 @@ private:
     const GpuMesh* drawable(Item& item);
     unsigned texture(const std::string& file);
     void refreshLists(engine::Runtime& runtime);
-    void drawBatch(const Batch& b, bool unlit = false);
+    using Planes = std::array<engine::Vec4, 6>;
+    void drawBatch(const Batch& b, bool unlit = false, const Planes* planes = nullptr);
+    // The mesh's triangles, `instances` times; with `planes` a single instance's clusters out
+    // of view are left out.
+    void drawElements(const GpuMesh& g, const engine::Mat4& model, int instances, const Planes* planes);
     void drawWorld(engine::Runtime& runtime, int width, int height, engine::Mat4& viewProj, bool& haveCamera);
     void drawShadowMap(const engine::Mat4& lightViewProj, int size);
     void drawBlobs(engine::Runtime& runtime);

@@ -460,4 +460,41 @@ TEST_F(RenderTest, ACasterMovedAndDrawnAgainInTheSameFrameCastsItsShadowWhereItS
     EXPECT_LT(after[0], after[1] / 10) << "no shadow is left where the box stood";
 }
 
+// A ground big enough to be drawn in parts, seen from inside it: the parts behind the camera
+// are left out, and none in view is.
+TEST_F(RenderTest, AGroundSeenFromInsideItIsDrawnToTheHorizonWithoutHoles) {
+    engine::Mesh m;
+    const int n = 80;
+    for (int k = 0; k <= n; ++k)
+        for (int i = 0; i <= n; ++i)
+            m.vertices.push_back({{static_cast<float>(i) - 0.5f * n, 0.0f, static_cast<float>(k) - 0.5f * n},
+                                  engine::Vec3(0, 1, 0)});
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < n; ++i) {
+            auto at = [](int x, int z) { return static_cast<unsigned>(z * (n + 1) + x); };
+            m.indices.insert(m.indices.end(), {at(i, k), at(i, k + 1), at(i + 1, k), at(i + 1, k),
+                                               at(i, k + 1), at(i + 1, k + 1)});
+        }
+    box->setActive(false);
+    auto& ground = runtime.activeScene().create("ground");
+    // moved and scaled, so its parts are placed by the object's whole matrix
+    ground.local.position = {60.0f, -1.5f, 60.0f};
+    ground.local.scale = engine::Vec3(3.0f);
+    auto& gr = ground.add<engine::MeshRenderer>();
+    gr.mesh = &runtime.assets().addMesh("ground", std::move(m));
+    gr.material = &runtime.assets().material("grass", {0.1f, 0.7f, 0.1f, 1.0f});
+    for (float yaw : {0.0f, 90.0f, 200.0f}) {
+        SCOPED_TRACE("looking " + std::to_string(yaw));
+        camera->object().local.rotation = engine::yawRotation(yaw);
+        render();
+        if (IsSkipped()) return;
+        int holes = 0;
+        for (int y = 400; y < 720; y += 4)
+            for (int x = 0; x < 1280; x += 4)
+                if (isSky(at(x, y))) ++holes;
+        EXPECT_EQ(holes, 0);
+        EXPECT_TRUE(isSky(at(640, 100)));
+    }
+}
+
 }  // namespace
