@@ -98,7 +98,92 @@ bool checkFormat(const Json& j, int version, std::string& error) {
     return true;
 }
 
+// The line where the value at exactly `path` starts (the line of its key in an object);
+// 0 when the text has no such value.
+int lineOfExactly(const std::string& text, const std::string& path) {
+    struct Level {
+        bool array;
+        std::string key;
+        std::size_t index;
+        bool atValue;  // past the key of an object member, or inside a list element
+    };
+    std::vector<Level> open;
+    auto here = [&] {
+        std::string out;
+        for (const Level& l : open) {
+            if (l.array)
+                out += "[" + std::to_string(l.index) + "]";
+            else if (!l.key.empty())
+                out += out.empty() ? l.key : "." + l.key;
+        }
+        return out;
+    };
+    // a list element starting here is at the path
+    auto elementAtPath = [&] {
+        if (open.empty() || !open.back().array || open.back().atValue) return false;
+        open.back().atValue = true;
+        return here() == path;
+    };
+    int line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+        } else if (c == '"') {
+            std::size_t end = i + 1;
+            std::string s;
+            for (; end < text.size() && text[end] != '"'; ++end) {
+                if (text[end] == '\\') ++end;
+                if (end < text.size()) s += text[end];
+            }
+            bool key = !open.empty() && !open.back().array && !open.back().atValue;
+            if (key) {
+                open.back().key = s;
+                if (here() == path) return line;
+            } else if (elementAtPath()) {
+                return line;
+            }
+            i = end;
+        } else if (c == ':') {
+            if (!open.empty()) open.back().atValue = true;
+        } else if (c == ',') {
+            if (!open.empty()) {
+                if (open.back().array) ++open.back().index;
+                open.back().atValue = false;
+            }
+        } else if (c == '{' || c == '[') {
+            if (elementAtPath()) return line;
+            open.push_back({c == '[', {}, 0, false});
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) open.pop_back();
+        } else {
+            // a number, true, false or null
+            if (elementAtPath()) return line;
+            while (i + 1 < text.size() && std::string_view(",]} \t\r\n").find(text[i + 1]) == std::string_view::npos)
+                ++i;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+int lineOf(const std::string& text, const std::string& path) {
+    std::string p = path;
+    while (!p.empty()) {
+        if (int line = lineOfExactly(text, p)) return line;
+        std::size_t cut = p.back() == ']' ? p.rfind('[') : p.find_last_of(".[");
+        p.resize(cut == std::string::npos ? 0 : cut);
+    }
+    return 0;
+}
+
+std::string located(const std::string& file, const std::string& text, const std::string& why) {
+    std::size_t colon = why.find(": ");
+    int line = colon == std::string::npos ? 0 : lineOf(text, why.substr(0, colon));
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + why : file + ": " + why;
+}
 
 std::string field(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);

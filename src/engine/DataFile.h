@@ -33,4 +33,13 @@ struct Format {
 // "path.key", or "key" at the top.
 std::string field(const std::string& path, std::string_view key);
 
+// The line of `text` where the field at `path` ("trucks[3].grip") is written, or where the
+// nearest enclosing object or list starts when the field is not there (a missing key); 0
+// when nothing of the path is found.
+int lineOf(const std::string& text, const std::string& path);
+
+// "FILE:LINE: why" for a "field: reason" message about `text`, so that an editor jumps to
+// the bad value; "FILE: why" when the field has no line (a message about the whole file).
+std::string located(const std::string& file, const std::string& text, const std::string& why);
+
 }  // namespace engine::data

@@ -37,9 +37,9 @@ struct GroundRaycaster : btVehicleRaycaster {
 };
 
 // Side grip left at a slip angle: full up to the peak, falling to the sliding share beyond.
-float slideShare(float slipAngle) {
-    float t = (slipAngle - Tyres::peakSlip) / (Tyres::slideSlip - Tyres::peakSlip);
-    return 1.0f - (1.0f - Tyres::slideGrip) * std::clamp(t, 0.0f, 1.0f);
+float slideShare(const Tyres& tyres, float slipAngle) {
+    float t = (slipAngle - tyres.peakSlip) / (tyres.slideSlip - tyres.peakSlip);
+    return 1.0f - (1.0f - tyres.slideGrip) * std::clamp(t, 0.0f, 1.0f);
 }
 
 // btRaycastVehicle with our own tyres. Each wheel has one friction budget (its load times
@@ -50,7 +50,9 @@ float slideShare(float slipAngle) {
 // grip again.
 class TruckVehicle : public btRaycastVehicle {
 public:
-    using btRaycastVehicle::btRaycastVehicle;
+    TruckVehicle(const btVehicleTuning& tuning, btRigidBody* body, btVehicleRaycaster* raycaster,
+                 const Tyres& tyres)
+        : btRaycastVehicle(tuning, body, raycaster), tyres_(tyres) {}
 
     void updateFriction(btScalar dt) override {
         btRigidBody& body = *getRigidBody();
@@ -86,13 +88,13 @@ public:
 
             float budget = std::max(w.m_wheelsSuspensionForce, 0.0f) * w.m_frictionSlip * dt;
             float slip = std::atan2(std::fabs(vSide), std::max(std::fabs(vLong), Tyres::slowSpeed));
-            budget *= slideShare(slip);
+            budget *= slideShare(tyres_, slip);
             // Drive and side force share the budget; past it the tyre slides and both shrink,
             // so a sliding truck pushes against its slide instead of along its nose. For the
             // side force the drive counts several times over: on loose dirt a driven wheel
             // digs and spins long before a rolling one lets go sideways, so the tail steps
             // out under power.
-            float bite = w.m_engineForce != 0.0f ? Tyres::driveBite : 1.0f;
+            float bite = w.m_engineForce != 0.0f ? tyres_.driveBite : 1.0f;
             auto share = [budget](float wanted) { return wanted > budget ? budget / wanted : 1.0f; };
             float along = wantLong * share(std::hypot(wantLong, wantSide));
             float side = wantSide * share(std::hypot(wantLong * bite, wantSide));
@@ -116,6 +118,7 @@ private:
         btVector3 along, alongAt, side, sideAt;
     };
     Push pushes[4];
+    Tyres tyres_;
 };
 
 }  // namespace
@@ -127,12 +130,14 @@ struct TruckBody::Parts {
     std::unique_ptr<GroundRaycaster> raycaster;
     std::unique_ptr<TruckVehicle> vehicle;
     btRaycastVehicle::btVehicleTuning tuning;
+    Tyres tyres;
 };
 
 TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
-                     engine::Quat rotation, float mass, const Suspension& suspension)
+                     engine::Quat rotation, float mass, const Suspension& suspension, const Tyres& tyres)
     : parts_(std::make_unique<Parts>()), world_(&world), mass_(mass) {
     Parts& p = *parts_;
+    p.tyres = tyres;
     btTransform lift;
     lift.setIdentity();
     lift.setOrigin(btVector3(0, TruckShape::boxLift, 0));
@@ -159,7 +164,7 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engin
     p.tuning.m_maxSuspensionForce = 40000.0f;
 
     p.raycaster = std::make_unique<GroundRaycaster>(ground);
-    p.vehicle = std::make_unique<TruckVehicle>(p.tuning, p.body.get(), p.raycaster.get());
+    p.vehicle = std::make_unique<TruckVehicle>(p.tuning, p.body.get(), p.raycaster.get(), tyres);
     p.vehicle->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0);
     const btVector3 axle(-1, 0, 0);
@@ -198,7 +203,7 @@ void TruckBody::setInWorld(bool on) {
 void TruckBody::command(const WheelCommand& c) {
     btRaycastVehicle& v = *parts_->vehicle;
     for (int i = 0; i < v.getNumWheels(); ++i) {
-        float share = i < 2 ? 1.0f - Tyres::rearDrive : Tyres::rearDrive;
+        float share = i < 2 ? 1.0f - parts_->tyres.rearDrive : parts_->tyres.rearDrive;
         v.applyEngineForce(0.5f * share * c.engineForce, i);
         v.setBrake(c.brakeImpulse, i);
         v.setSteeringValue(i < 2 ? c.steerRadians : 0.0f, i);

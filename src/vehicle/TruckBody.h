@@ -28,16 +28,17 @@ struct TruckShape {
     static constexpr float rideHeight = 0.62f;
 };
 
-// How the tyres grip, the same for every truck (its grip figure scales the budget).
+// How a truck's tyres grip (assets/trucks.json); its grip figure scales the budget. The
+// defaults are the starting truck's.
 struct Tyres {
     static constexpr float roadGrip = 1.32f;    // friction on the packed dirt road at grip 1
-    static constexpr float rearDrive = 0.9f;    // share of the engine force at the rear wheels
-    static constexpr float driveBite = 2.8f;    // how much more drive than side force uses
-    static constexpr float peakSlip = 0.12f;    // radians of slip angle where side grip peaks
-    static constexpr float slideSlip = 0.4f;    // and where it has fallen to the sliding share
-    static constexpr float slideGrip = 0.85f;   // share of the grip left to a sliding tyre
     static constexpr float sideDamping = 0.2f;  // share of a wheel's side slip taken out a step
     static constexpr float slowSpeed = 3.0f;    // m/s: below this slip angles are not measured
+    float rearDrive = 0.9f;   // share of the engine force at the rear wheels
+    float driveBite = 2.8f;   // how much more drive than side force uses
+    float peakSlip = 0.12f;   // radians of slip angle where side grip peaks
+    float slideSlip = 0.4f;   // and where it has fallen to the sliding share
+    float slideGrip = 0.85f;  // share of the grip left to a sliding tyre
 };
 
 // What the driving code asks of the wheels in one step.
@@ -60,7 +61,7 @@ struct Suspension {
 class TruckBody {
 public:
     TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engine::Vec3 position,
-              engine::Quat rotation, float mass, const Suspension& suspension = {});
+              engine::Quat rotation, float mass, const Suspension& suspension = {}, const Tyres& tyres = {});
     ~TruckBody();
     TruckBody(const TruckBody&) = delete;
     TruckBody& operator=(const TruckBody&) = delete;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "vehicle/TruckBody.h"
 
 namespace vehicle {
 
@@ -25,11 +26,13 @@ struct TruckData {
     float bump = 3.3f;
     float rebound = 5.5f;
     float bodyRoll = 0.1f;
+    Tyres tyres;  // each figure optional in the file
     engine::Vec4 bodyColor{1.0f};
     engine::Vec4 wheelColor{0.1f, 0.1f, 0.1f, 1.0f};
 };
 
-// Reads the truck list. On a bad file: nothing, and `error` reads "FILE: field: reason".
+// Reads the truck list. On a bad file: nothing, and `error` reads "FILE:LINE: field: reason"
+// (or "FILE: reason" for a file that is not JSON of the trucks format at all).
 [[nodiscard]] std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file,
                                                                std::string& error);
 

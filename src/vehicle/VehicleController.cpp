@@ -53,6 +53,7 @@ void VehicleController::applyTruck(const TruckData& truck) {
     bump = truck.bump;
     rebound = truck.rebound;
     bodyRoll = truck.bodyRoll;
+    tyres = truck.tyres;
 }
 
 void VehicleController::applyUpgrade(int level) {
@@ -98,7 +99,7 @@ void VehicleController::ensureBody() {
     if (body_ || !world_) return;
     body_.ptr = std::make_unique<TruckBody>(world_->bullet(), world_->ground(), settled(object().position()),
                                             object().rotation(), mass,
-                                            Suspension{suspension, bump, rebound, bodyRoll});
+                                            Suspension{suspension, bump, rebound, bodyRoll}, tyres);
     writeObject();
 }
 

@@ -7,12 +7,12 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "vehicle/RouteFollower.h"
+#include "vehicle/TruckBody.h"
 
 namespace vehicle {
 
 class PhysicsWorld;
 class TouchPedal;
-class TruckBody;
 struct TruckData;
 
 // The driving component of a truck, a raycast vehicle in the scene's PhysicsWorld. While
@@ -54,6 +54,7 @@ public:
     float bump = 3.3f;
     float rebound = 5.5f;
     float bodyRoll = 0.1f;
+    Tyres tyres;                 // read when the body is built
     float boostForce = 2.6f;     // engine force factor while boosting
     float boostTopSpeed = 1.3f;  // top speed factor while boosting
 

@@ -289,7 +289,7 @@ TEST(TruckCatalog, LoadsSevenTrucksWithTheFirstOneFree) {
     }
 }
 
-TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
+TEST(TruckCatalog, ABadTruckNamesTheFileLineAndField) {
     const std::string truck =
         R"({"name": "A", "price": 0, "mass": 2000, "engineForce": 9000, "brakeForce": 26000,
         "topSpeedKmh": 110, "grip": 1, "steer": 30, "suspension": 30, "bump": 3, "rebound": 5, "bodyRoll": 0.1,
@@ -298,24 +298,28 @@ TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
         std::string t = truck;
         return t.replace(t.find(what), what.size(), with);
     };
+    const std::string list = R"({"format": 1, "trucks": [)";
     struct Case {
         std::string text;
-        std::string error;
+        std::string error;  // after the file's name
     } cases[] = {
-        {R"({"format": 1, "trucks": [)" + replaced("2000", "\"heavy\"") + "]}",
-         "trucks[0].mass: must be a number"},
-        {R"({"format": 1, "trucks": [)" + replaced("2000", "1e400") + "]}",
-         "trucks[0].mass: number out of range"},
-        {R"({"format": 1, "trucks": [)" + replaced("\"grip\"", "\"gripp\"") + "]}",
-         "trucks[0].gripp: unknown"},
-        {R"({"format": 1, "trucks": [)" + replaced("\"bodyRoll\": 0.1", "\"bodyRoll\": 0.9") + "]}",
-         "trucks[0].bodyRoll: must be from 0 to 0.5"},
-        {R"({"format": 1, "trucks": [)" + replaced("\"suspension\": 30, ", "") + "]}",
-         "trucks[0].suspension: missing"},
-        {R"({"format": 1, "truck": [)" + truck + "]}", "truck: unknown"},
-        {R"({"trucks": [)" + truck + "]}", "format: missing (this game reads format 1)"},
-        {R"({"format": 1, "trucks": [)" + replaced("[1, 0, 0]", "[[[1]]]") + "]}",
-         "trucks[0].bodyColor[0]: nested deeper than 4 levels"},
+        {list + replaced("2000", "\"heavy\"") + "]}", ":1: trucks[0].mass: must be a number"},
+        {list + replaced("2000", "1e400") + "]}", ":1: trucks[0].mass: number out of range"},
+        {list + replaced("\"grip\"", "\"gripp\"") + "]}", ":2: trucks[0].gripp: unknown"},
+        {list + replaced("\"bodyRoll\": 0.1", "\"bodyRoll\": 0.9") + "]}",
+         ":2: trucks[0].bodyRoll: must be from 0 to 0.5"},
+        // a missing key is found where its truck starts
+        {list + replaced("\"suspension\": 30, ", "") + "]}", ":1: trucks[0].suspension: missing"},
+        {list + replaced("\"grip\": 1,", "\"grip\": 1, \"peakSlip\": 0.2, \"slideSlip\": 0.1,") + "]}",
+         ":2: trucks[0].slideSlip: must be from 0.25 to 1.2"},
+        {list + truck + ",\n" + replaced("\"bodyRoll\": 0.1", "\"bodyRoll\": 0.1, \"rearDrive\": 1.5") + "]}",
+         ":5: trucks[1].rearDrive: must be from 0 to 1"},
+        {list + replaced("\"bump\": 3", "\"bump\": 3, \"driveBite\": \"loose\"") + "]}",
+         ":2: trucks[0].driveBite: must be a number"},
+        {R"({"format": 1, "truck": [)" + truck + "]}", ":1: truck: unknown"},
+        {R"({"trucks": [)" + truck + "]}", ": format: missing (this game reads format 1)"},
+        {list + replaced("[1, 0, 0]", "[[[1]]]") + "]}", ":3: trucks[0].bodyColor[0]: nested deeper than 4 levels"},
+        {list + "]}", ":1: trucks: must be a non-empty list"},
     };
     testing_support::TempDir dir;
     auto path = dir / "trucks.json";
@@ -323,11 +327,34 @@ TEST(TruckCatalog, ABadTruckNamesTheFileAndField) {
         std::ofstream(path) << c.text;
         std::string error;
         EXPECT_FALSE(vehicle::loadTrucks(path, error)) << c.text;
-        EXPECT_EQ(error, path.string() + ": " + c.error);
+        EXPECT_EQ(error, path.string() + c.error);
     }
-    std::ofstream(path) << R"({"format": 1, "trucks": [)" + truck + "]}";
+}
+
+// The tyre figures are optional: a truck without them grips as the starting truck does.
+TEST(TruckCatalog, TyreFiguresAreReadAndDefaultToTheStartingTrucks) {
+    const std::string truck = R"({"name": "A", "price": 0, "mass": 2000, "engineForce": 9000,
+        "brakeForce": 26000, "topSpeedKmh": 110, "grip": 1, "steer": 30, "suspension": 30, "bump": 3,
+        "rebound": 5, "bodyRoll": 0.1, "bodyColor": [1, 0, 0], "wheelColor": [0, 0, 0])";
+    testing_support::TempDir dir;
+    auto path = dir / "trucks.json";
+    std::ofstream(path) << R"({"format": 1, "trucks": [)" << truck << "},\n"
+                        << truck << R"(, "rearDrive": 0.6, "driveBite": 3.5, "peakSlip": 0.1,
+        "slideSlip": 0.5, "slideGrip": 0.7}]})";
     std::string error;
     auto trucks = vehicle::loadTrucks(path, error);
     ASSERT_TRUE(trucks) << error;
+    const vehicle::Tyres plain = (*trucks)[0].tyres, standard{};
+    EXPECT_EQ(plain.rearDrive, standard.rearDrive);
+    EXPECT_EQ(plain.driveBite, standard.driveBite);
+    EXPECT_EQ(plain.peakSlip, standard.peakSlip);
+    EXPECT_EQ(plain.slideSlip, standard.slideSlip);
+    EXPECT_EQ(plain.slideGrip, standard.slideGrip);
+    const vehicle::Tyres own = (*trucks)[1].tyres;
+    EXPECT_FLOAT_EQ(own.rearDrive, 0.6f);
+    EXPECT_FLOAT_EQ(own.driveBite, 3.5f);
+    EXPECT_FLOAT_EQ(own.peakSlip, 0.1f);
+    EXPECT_FLOAT_EQ(own.slideSlip, 0.5f);
+    EXPECT_FLOAT_EQ(own.slideGrip, 0.7f);
     EXPECT_EQ((*trucks)[0].bodyColor, engine::Vec4(1, 0, 0, 1));
 }
