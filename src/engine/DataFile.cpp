@@ -160,7 +160,8 @@ int lineOfExactly(const std::string& text, const std::string& path) {
         } else {
             // a number, true, false or null
             if (elementAtPath()) return line;
-            while (i + 1 < text.size() && std::string_view(",]} \t\r\n").find(text[i + 1]) == std::string_view::npos)
+            while (i + 1 < text.size() &&
+                   std::string_view(",]} \t\r\n").find(text[i + 1]) == std::string_view::npos)
                 ++i;
         }
     }

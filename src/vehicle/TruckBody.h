@@ -34,11 +34,11 @@ struct Tyres {
     static constexpr float roadGrip = 1.32f;    // friction on the packed dirt road at grip 1
     static constexpr float sideDamping = 0.2f;  // share of a wheel's side slip taken out a step
     static constexpr float slowSpeed = 3.0f;    // m/s: below this slip angles are not measured
-    float rearDrive = 0.9f;   // share of the engine force at the rear wheels
-    float driveBite = 2.8f;   // how much more drive than side force uses
-    float peakSlip = 0.12f;   // radians of slip angle where side grip peaks
-    float slideSlip = 0.4f;   // and where it has fallen to the sliding share
-    float slideGrip = 0.85f;  // share of the grip left to a sliding tyre
+    float rearDrive = 0.9f;                     // share of the engine force at the rear wheels
+    float driveBite = 2.8f;                     // how much more drive than side force uses
+    float peakSlip = 0.12f;                     // radians of slip angle where side grip peaks
+    float slideSlip = 0.4f;                     // and where it has fallen to the sliding share
+    float slideGrip = 0.85f;                    // share of the grip left to a sliding tyre
 };
 
 // What the driving code asks of the wheels in one step.

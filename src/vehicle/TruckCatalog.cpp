@@ -9,9 +9,9 @@ namespace vehicle {
 static constexpr engine::data::Format trucksFormat{1, 4};
 static constexpr std::string_view fileKeys[] = {"format", "trucks"};
 static constexpr std::string_view truckKeys[] = {
-    "name",     "price",     "mass",      "engineForce", "brakeForce", "topSpeedKmh", "grip",
-    "steer",    "suspension", "bump",     "rebound",     "bodyRoll",   "rearDrive",   "driveBite",
-    "peakSlip", "slideSlip", "slideGrip", "bodyColor",   "wheelColor"};
+    "name",     "price",      "mass",      "engineForce", "brakeForce", "topSpeedKmh", "grip",
+    "steer",    "suspension", "bump",      "rebound",     "bodyRoll",   "rearDrive",   "driveBite",
+    "peakSlip", "slideSlip",  "slideGrip", "bodyColor",   "wheelColor"};
 
 static bool readTruck(const nlohmann::json& j, const std::string& path, TruckData& t, std::string& error) {
     using namespace json;
@@ -56,7 +56,8 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
            positive(t.steer, "steer", 5, 60) && positive(t.suspension, "suspension", 10, 100) &&
            positive(t.bump, "bump", 0.5f, 20) && positive(t.rebound, "rebound", 0.5f, 20) &&
            positive(t.bodyRoll, "bodyRoll", 0, 0.5f) && positive(t.tyres.rearDrive, "rearDrive", 0, 1) &&
-           positive(t.tyres.driveBite, "driveBite", 1, 5) && positive(t.tyres.peakSlip, "peakSlip", 0.03f, 0.4f) &&
+           positive(t.tyres.driveBite, "driveBite", 1, 5) &&
+           positive(t.tyres.peakSlip, "peakSlip", 0.03f, 0.4f) &&
            positive(t.tyres.slideSlip, "slideSlip", t.tyres.peakSlip + 0.05f, 1.2f) &&
            positive(t.tyres.slideGrip, "slideGrip", 0.3f, 1);
 }
@@ -86,7 +87,8 @@ std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& fi
         out.push_back(std::move(t));
     }
     if (out[0].price != 0) {
-        error = engine::data::located(name, text, "trucks[0].price: the first truck is the free one and must cost 0");
+        error = engine::data::located(name, text,
+                                      "trucks[0].price: the first truck is the free one and must cost 0");
         return std::nullopt;
     }
     return out;

@@ -83,19 +83,18 @@ TEST(DataFile, AKeyOutsideTheKnownOnesIsRefusedByItsPath) {
 }  // namespace
 
 TEST(DataFile, AFieldIsFoundOnTheLineItIsWrittenOn) {
-    const std::string text = "{\"format\": 1,\n"
-                             " \"name\": \"a \\\"}, [ quoted\",\n"
-                             " \"list\": [\n"
-                             "   {\"x\": 1, \"y\": [0,\n"
-                             "     2]},\n"
-                             "   {\"x\": 3}\n"
-                             " ]}\n";
+    const std::string text =
+        "{\"format\": 1,\n"
+        " \"name\": \"a \\\"}, [ quoted\",\n"
+        " \"list\": [\n"
+        "   {\"x\": 1, \"y\": [0,\n"
+        "     2]},\n"
+        "   {\"x\": 3}\n"
+        " ]}\n";
     const std::pair<const char*, int> cases[] = {
-        {"format", 1},      {"name", 2},
-        {"list", 3},        {"list[0]", 4},
-        {"list[0].y", 4},   {"list[0].y[1]", 5},
-        {"list[1].x", 6},   {"list[1].z", 6},  // missing: where its object starts
-        {"list[7].x", 3},   {"other", 0},
+        {"format", 1},       {"name", 2},      {"list", 3},      {"list[0]", 4}, {"list[0].y", 4},
+        {"list[0].y[1]", 5}, {"list[1].x", 6}, {"list[1].z", 6},  // missing: where its object starts
+        {"list[7].x", 3},    {"other", 0},
     };
     for (const auto& [path, line] : cases) EXPECT_EQ(engine::data::lineOf(text, path), line) << path;
     EXPECT_EQ(engine::data::located("f.json", text, "list[1].x: too big"), "f.json:6: list[1].x: too big");

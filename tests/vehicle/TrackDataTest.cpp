@@ -318,7 +318,8 @@ TEST(TruckCatalog, ABadTruckNamesTheFileLineAndField) {
          ":2: trucks[0].driveBite: must be a number"},
         {R"({"format": 1, "truck": [)" + truck + "]}", ":1: truck: unknown"},
         {R"({"trucks": [)" + truck + "]}", ": format: missing (this game reads format 1)"},
-        {list + replaced("[1, 0, 0]", "[[[1]]]") + "]}", ":3: trucks[0].bodyColor[0]: nested deeper than 4 levels"},
+        {list + replaced("[1, 0, 0]", "[[[1]]]") + "]}",
+         ":3: trucks[0].bodyColor[0]: nested deeper than 4 levels"},
         {list + "]}", ":1: trucks: must be a non-empty list"},
     };
     testing_support::TempDir dir;

@@ -19,10 +19,9 @@ float degreesBetween(engine::Quat a, engine::Quat b) {
 }
 
 vehicle::TruckData truckSpec(int index) {
-    std::string error;
-    auto trucks = vehicle::loadTrucks(assetPath("trucks.json"), error);
-    EXPECT_TRUE(trucks) << error;
-    return trucks ? (*trucks)[static_cast<std::size_t>(index)] : vehicle::TruckData{};
+    auto trucks = truckSpecs();
+    return index < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(index)]
+                                                   : vehicle::TruckData{};
 }
 
 }  // namespace

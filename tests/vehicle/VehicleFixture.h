@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "support/TestRuntime.h"
@@ -31,6 +32,14 @@ inline vehicle::TrackData loadTrack(const std::string& file) {
     auto t = vehicle::TrackData::load(assetPath("tracks/" + file), error);
     EXPECT_TRUE(t) << error;
     return t ? *t : vehicle::TrackData{};
+}
+
+// The trucks of assets/trucks.json, in garage order.
+inline std::vector<vehicle::TruckData> truckSpecs() {
+    std::string error;
+    auto trucks = vehicle::loadTrucks(assetPath("trucks.json"), error);
+    EXPECT_TRUE(trucks) << error;
+    return trucks ? *trucks : std::vector<vehicle::TruckData>{};
 }
 
 // A scene with a physics world (flat ground, no barriers unless a track is built in).
