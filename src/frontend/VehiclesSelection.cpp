@@ -1,10 +1,12 @@
 #include "frontend/VehiclesSelection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "frontend/CameraRotateTarget.h"
+#include "frontend/TruckStats.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
 
@@ -123,12 +125,17 @@ void VehiclesSelection::onStart() {
 
     if (prefs.getInt(state::keys::Start) != 1) writeFirstRunDefaults();
 
-    for (int k = 0; k < truckCount; ++k) {
-        int level = prefs.getInt(state::keys::Upgrade(k));
-        float extra = level == 0 ? 0.0f : level == 1 ? 0.1f : 0.2f;
-        for (const auto& bar : *statBars(k))
-            if (auto* image = bar.get()) image->fillAmount += extra;
-    }
+    for (int k = 0; k < truckCount; ++k) showStats(k);
+}
+
+void VehiclesSelection::showStats(int k) {
+    Images* bars = statBars(k);
+    if (!bars || k >= static_cast<int>(figures.size())) return;
+    const TruckStats s =
+        truckStats(figures[static_cast<std::size_t>(k)], runtime().prefs().getInt(state::keys::Upgrade(k)));
+    const float fills[] = {s.speed, s.acceleration, s.handling};
+    for (std::size_t i = 0; i < bars->size() && i < std::size(fills); ++i)
+        if (auto* image = (*bars)[i].get()) image->fillAmount = fills[i];
 }
 
 void VehiclesSelection::writeFirstRunDefaults() {
@@ -283,9 +290,7 @@ void VehiclesSelection::UpgradeVehicleSpeed() {
     // a failed save is logged and stays pending for the next one
     (void)prefs.save();
     play(upgradeButtonSound);
-    if (Images* bars = statBars(k))
-        for (const auto& bar : *bars)
-            if (auto* image = bar.get()) image->fillAmount += 0.1f;
+    showStats(k);
 }
 
 void VehiclesSelection::UpgradeVehicle(int GetValue) {

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "state/CrossScene.h"
 #include "state/Trucks.h"
+#include "vehicle/TruckCatalog.h"
 
 namespace engine {
 class Button;
@@ -47,6 +48,9 @@ public:
     engine::Ref<engine::SceneObject> setpointbody;
     Images VehicleDataUpgrade1, VehicleDataUpgrade2, VehicleDataUpgrade3, VehicleDataUpgrade4,
         VehicleDataUpgrade5, VehicleDataUpgrade6, VehicleDataUpgrade7;
+    // The garage trucks' driving figures, which their stat bars show with the bought
+    // upgrades: in each VehicleDataUpgrade list the speed, acceleration and handling bars.
+    std::vector<vehicle::TruckData> figures;
     Objects PanelsColor;
     Objects PanelsColorwheel;
     Materials VehiclesBody;
@@ -112,6 +116,8 @@ public:
 
     // The stat bars of truck k, null for a truck past the seventh.
     Images* statBars(int k);
+    // Fills truck k's stat bars from its figures and its stored upgrade level.
+    void showStats(int k);
 
 private:
     // The body and wheel sides of the paint shop differ only in these fields and keys.

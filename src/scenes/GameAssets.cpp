@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/TruckStats.h"
 #include "scenes/MenuScene.h"
 #include "scenes/RaceScene.h"
 #include "state/Scenes.h"
@@ -71,11 +72,6 @@ std::vector<engine::Vec2> outlineOf(const vehicle::TrackData& track) {
     return points;
 }
 
-// The figures that fill a stat bar of the truck list; faster trucks show a full bar too.
-constexpr float fullBarSpeedKmh = 160.0f;
-constexpr float fullBarAcceleration = 8.0f;  // engine force over mass, m/s²
-constexpr float fullBarSteerDegrees = 90.0f;
-
 }  // namespace
 
 std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets) {
@@ -84,9 +80,10 @@ std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets
         TruckCard c;
         c.name = t.name;
         c.price = t.price;
-        c.speed = std::min(1.0f, t.topSpeedKmh / fullBarSpeedKmh);
-        c.acceleration = std::min(1.0f, t.engineForce / t.mass / fullBarAcceleration);
-        c.handling = std::min(1.0f, 0.5f * t.grip + t.steer / fullBarSteerDegrees);
+        const frontend::TruckStats stats = frontend::truckStats(t);
+        c.speed = stats.speed;
+        c.acceleration = stats.acceleration;
+        c.handling = stats.handling;
         cards.push_back(c);
     }
     std::vector<LevelCard> levels;

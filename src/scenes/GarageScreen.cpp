@@ -84,7 +84,7 @@ void buildGarageScreen(engine::Scene& s, engine::SceneObject& canvas, engine::Sc
                       {1, 1, 1, 0.15f});
             auto& bar = ui::panel(s, &data, std::string(what) + "Bar", ui::topLeft, {15, y + 28}, {310, 18},
                                   colour::button);
-            bar.fillAmount = value * 0.8f;
+            bar.fillAmount = value;
             if (list) list->push_back(&bar);
             y += 60;
         }

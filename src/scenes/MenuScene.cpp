@@ -345,6 +345,7 @@ VehiclesSelection& buildGarage(engine::Scene& s, const GameAssets& assets) {
     auto& garageObject = s.create("Garage");
     garageObject.add<engine::SoundSource>().bus = engine::Bus::Ui;
     auto& garage = garageObject.add<VehiclesSelection>();
+    garage.figures = assets.trucks;
     buildShowroom(s, assets, garage);
     return garage;
 }

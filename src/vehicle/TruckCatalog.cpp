@@ -1,5 +1,7 @@
 #include "vehicle/TruckCatalog.h"
 
+#include <algorithm>
+
 #include "vehicle/JsonRead.h"
 
 namespace vehicle {
@@ -60,6 +62,13 @@ static bool readTruck(const nlohmann::json& j, const std::string& path, TruckDat
            positive(t.tyres.peakSlip, "peakSlip", 0.03f, 0.4f) &&
            positive(t.tyres.slideSlip, "slideSlip", t.tyres.peakSlip + 0.05f, 1.2f) &&
            positive(t.tyres.slideGrip, "slideGrip", 0.3f, 1);
+}
+
+TruckData upgraded(TruckData truck, int level) {
+    const float steps = static_cast<float>(std::clamp(level, 0, 2));
+    truck.engineForce *= 1.0f + 0.15f * steps;
+    truck.topSpeedKmh *= 1.0f + 0.06f * steps;
+    return truck;
 }
 
 std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file, std::string& error) {

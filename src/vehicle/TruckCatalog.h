@@ -31,6 +31,10 @@ struct TruckData {
     engine::Vec4 wheelColor{0.1f, 0.1f, 0.1f, 1.0f};
 };
 
+// A truck with the garage's speed upgrades (0 to 2 bought; others are held to that range):
+// more engine force and a higher top speed.
+TruckData upgraded(TruckData truck, int level);
+
 // Reads the truck list. On a bad file: nothing, and `error` reads "FILE:LINE: field: reason"
 // (or "FILE: reason" for a file that is not JSON of the trucks format at all).
 [[nodiscard]] std::optional<std::vector<TruckData>> loadTrucks(const std::filesystem::path& file,

@@ -57,9 +57,10 @@ void VehicleController::applyTruck(const TruckData& truck) {
 }
 
 void VehicleController::applyUpgrade(int level) {
-    level = std::clamp(level, 0, 2);
-    engineForce *= 1.0f + 0.15f * static_cast<float>(level);
-    topSpeed *= 1.0f + 0.06f * static_cast<float>(level);
+    TruckData plain;
+    const TruckData more = upgraded(plain, level);
+    engineForce *= more.engineForce / plain.engineForce;
+    topSpeed *= more.topSpeedKmh / plain.topSpeedKmh;
 }
 
 void VehicleController::onCreate() {

@@ -5,6 +5,7 @@
 #include "engine/Render.h"
 #include "engine/Ui.h"
 #include "frontend/CameraRotateTarget.h"
+#include "frontend/TruckStats.h"
 #include "frontend/VehiclesSelection.h"
 #include "state/CrossScene.h"
 #include "state/Keys.h"
@@ -18,8 +19,9 @@ using frontend::VehiclesSelection;
 
 // The garage scene: seven showroom trucks with their stat bars, panels and materials, the
 // orbit camera, the camera points of the paint views, and the palettes. Every stat bar
-// starts at `baseFill`; palette colour c is (c / 10, 0, 0, 1) for the body and
-// (0, c / 10, 0, 1) for the wheels.
+// starts at `baseFill` until the garage fills it from its truck's figures (truck k has a
+// higher top speed, more power and more grip than truck k - 1); palette colour c is (c / 10, 0, 0, 1) for the
+// body and (0, c / 10, 0, 1) for the wheels.
 class GarageTest : public testing_support::RuntimeTest {
 protected:
     static constexpr float baseFill = 0.3f;
@@ -79,8 +81,13 @@ protected:
             g.PanelsColorwheel.push_back(&at(s, "PanelsColorwheel" + n));
             g.VehiclesBody.push_back(&runtime.assets().material("Body" + n));
             g.VehiclesWheels.push_back(&runtime.assets().material("Wheels" + n));
+            vehicle::TruckData figures;
+            figures.topSpeedKmh = 100.0f + 8.0f * static_cast<float>(k);
+            figures.engineForce = 8000.0f + 800.0f * static_cast<float>(k);
+            figures.grip = 1.0f + 0.03f * static_cast<float>(k);
+            g.figures.push_back(figures);
             auto& bars = *g.statBars(k);
-            for (int b = 0; b < 2; ++b) {
+            for (int b = 0; b < 3; ++b) {
                 auto& bar = image(s, "Bar" + n + "_" + std::to_string(b));
                 bar.fillAmount = baseFill;
                 bars.push_back(&bar);
@@ -126,7 +133,14 @@ protected:
     std::string text(const std::string& name) {
         return runtime.findByName(name)->get<engine::TextLabel>()->text;
     }
-    float fill(int k) { return (*garage->statBars(k))[0]->fillAmount; }
+    // Truck k's speed, acceleration or handling bar as shown, and as its figures say it
+    // should be at an upgrade level.
+    float fill(int k, int bar = 0) {
+        return (*garage->statBars(k))[static_cast<std::size_t>(bar)]->fillAmount;
+    }
+    frontend::TruckStats stats(int k, int level) {
+        return frontend::truckStats(garage->figures[static_cast<std::size_t>(k)], level);
+    }
     Vec4 body(int k) { return runtime.assets().material("Body" + std::to_string(k)).color; }
     Vec4 wheels(int k) { return runtime.assets().material("Wheels" + std::to_string(k)).color; }
     engine::SceneObject& camera() { return *runtime.findByName("Camera"); }

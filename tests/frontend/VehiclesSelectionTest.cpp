@@ -137,14 +137,16 @@ TEST_F(GarageTest, UpgradesCostRisingPricesFillTheBarsAndStopAtTheTop) {
     frames(1);
     EXPECT_EQ(coins(), 2000);
     EXPECT_EQ(key("Upgrade0"), 1);
-    EXPECT_FLOAT_EQ(fill(0), baseFill + 0.1f);
+    EXPECT_FLOAT_EQ(fill(0), stats(0, 1).speed);
+    EXPECT_GT(fill(0), stats(0, 0).speed);
     EXPECT_EQ(text("UpgradeAmounttext"), "2000");
 
     garage->UpgradeVehicleSpeed();
     frames(1);
     EXPECT_EQ(coins(), 0);
     EXPECT_EQ(key("Upgrade0"), 2);
-    EXPECT_FLOAT_EQ(fill(0), baseFill + 0.2f);
+    EXPECT_FLOAT_EQ(fill(0), stats(0, 2).speed);
+    EXPECT_GT(fill(0), stats(0, 1).speed);
     EXPECT_FALSE(labelOn("UpgradeAmounttext"));
     EXPECT_FALSE(imageOn("UpgradeButton"));
 
@@ -153,7 +155,7 @@ TEST_F(GarageTest, UpgradesCostRisingPricesFillTheBarsAndStopAtTheTop) {
     EXPECT_EQ(coins(), 100000);
     EXPECT_EQ(key("Upgrade0"), 2);
     EXPECT_EQ(runtime.audio().playCount("upgraded"), 2);
-    EXPECT_FLOAT_EQ(fill(1), baseFill);  // other trucks' bars are untouched
+    EXPECT_FLOAT_EQ(fill(1), stats(1, 0).speed);  // other trucks' bars are untouched
 
     engine::PreferenceStore saved(dir / "prefs.sqlite");
     EXPECT_EQ(saved.getInt("Upgrade0"), 2);
@@ -164,10 +166,31 @@ TEST_F(GarageTest, AStartShowsTheBarsOfTheStoredUpgradeLevels) {
     runtime.prefs().setInt("Upgrade4", 2);
     runtime.prefs().setInt("Upgrade6", 3);  // past the top: shown as the top
     startGarage();
-    EXPECT_FLOAT_EQ(fill(0), baseFill + 0.1f);
-    EXPECT_FLOAT_EQ(fill(1), baseFill);
-    EXPECT_FLOAT_EQ(fill(4), baseFill + 0.2f);
-    EXPECT_FLOAT_EQ(fill(6), baseFill + 0.2f);
+    const std::pair<int, int> shown[] = {{0, 1}, {1, 0}, {4, 2}, {6, 2}};  // truck, level
+    for (auto [k, level] : shown) {
+        EXPECT_FLOAT_EQ(fill(k, 0), stats(k, level).speed) << k;
+        EXPECT_FLOAT_EQ(fill(k, 1), stats(k, level).acceleration) << k;
+        EXPECT_FLOAT_EQ(fill(k, 2), stats(k, level).handling) << k;
+    }
+}
+
+// The bars are the figures: a truck with more speed, power and grip shows longer bars, and
+// an upgrade lengthens the speed and acceleration bars but leaves the handling as it was.
+TEST_F(GarageTest, BiggerFiguresAndBoughtUpgradesShowLongerBars) {
+    startGarage();
+    for (int k = 1; k < VehiclesSelection::truckCount; ++k)
+        for (int bar = 0; bar < 3; ++bar) {
+            EXPECT_GT(fill(k, bar), fill(k - 1, bar)) << "truck " << k << " bar " << bar;
+            EXPECT_NE(fill(k, bar), baseFill);
+        }
+    runtime.prefs().setInt("Car3", 1);
+    for (int i = 0; i < 3; ++i) garage->RightVehicle();
+    setCoins(100000);
+    float before[3] = {fill(3, 0), fill(3, 1), fill(3, 2)};
+    garage->UpgradeVehicleSpeed();
+    EXPECT_GT(fill(3, 0), before[0] + 0.02f);
+    EXPECT_GT(fill(3, 1), before[1] + 0.02f);
+    EXPECT_FLOAT_EQ(fill(3, 2), before[2]);
 }
 
 TEST_F(GarageTest, UpgradeOneCoinShortIsRefused) {
@@ -181,7 +204,7 @@ TEST_F(GarageTest, UpgradeOneCoinShortIsRefused) {
     EXPECT_EQ(key("Upgrade2"), 0);
     EXPECT_TRUE(active("NotEnoughCoins"));
     EXPECT_EQ(runtime.platform().vibrations(), 1);
-    EXPECT_FLOAT_EQ(fill(2), baseFill);
+    EXPECT_FLOAT_EQ(fill(2), stats(2, 0).speed);
     EXPECT_EQ(text("UpgradeAmounttext"), "3000");
 }
 
