@@ -78,6 +78,7 @@ struct Character {
     float squat = 0.0f;     // most degrees the nose lifts as it pulls away
     float dive = 0.0f;      // most degrees the nose dips under full brake
     float bendGrip = 0.0f;  // m/s², the most sideways acceleration held in a tightening bend
+    float mostLean = 0.0f;  // degrees, the most the body leans in that bend
     float roll = 0.0f;      // degrees the body leans per m/s² of sideways acceleration
     float tailOut = 0.0f;   // most degrees the tail swings out at full gas into a bend
 };
@@ -136,6 +137,7 @@ protected:
                 frames(1);
                 smooth += (sideways(t) - smooth) * 0.1f;
                 c.bendGrip = std::max(c.bendGrip, smooth);
+                c.mostLean = std::max(c.mostLean, std::fabs(lean(t)));
             }
         }
         {
@@ -171,9 +173,11 @@ protected:
 std::string describe(const std::string& name, const Character& c) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "%s: 70 km/h in %.2f s, top %.1f km/h, nose up %.2f and down %.2f degrees, bend %.2f m/s2, "
+                  "%s: 70 km/h in %.2f s, top %.1f km/h, nose up %.2f and down %.2f degrees, bend %.2f m/s2 "
+                  "leaning %.1f degrees, "
                   "roll %.3f degrees per m/s2, tail out %.1f degrees",
-                  name.c_str(), c.toCruise, c.topKmh, c.squat, c.dive, c.bendGrip, c.roll, c.tailOut);
+                  name.c_str(), c.toCruise, c.topKmh, c.squat, c.dive, c.bendGrip, c.mostLean, c.roll,
+                  c.tailOut);
     return text;
 }
 
@@ -200,6 +204,7 @@ TEST_F(TruckCharacterTest, EveryTruckDrivesAsItsFiguresSay) {
         EXPECT_GT(ca.squat, 0.2f);
         EXPECT_GT(ca.dive, 0.5f);
         EXPECT_LT(ca.tailOut, 30.0f) << "a slide, not a spin";
+        EXPECT_LT(ca.mostLean, 20.0f) << "the tyres give up before the truck tips";
         for (std::size_t b = 0; b < specs.size(); ++b) {
             const auto& sb = specs[b];
             const Character& cb = all[b];
