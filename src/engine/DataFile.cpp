@@ -10,6 +10,19 @@ namespace {
 
 using Json = nlohmann::json;
 
+// "a.b[2].c" for a stack of the objects and lists open at a place in the text.
+template <class Levels>
+std::string pathOf(const Levels& open) {
+    std::string out;
+    for (const auto& l : open) {
+        if (l.array)
+            out += "[" + std::to_string(l.index) + "]";
+        else if (!l.key.empty())
+            out += out.empty() ? l.key : "." + l.key;
+    }
+    return out;
+}
+
 // Where the parser is, so that an error the library raises mid-value (a number beyond
 // double range) can name the field it belongs to.
 class Position {
@@ -44,13 +57,7 @@ public:
     }
 
     std::string path() const {
-        std::string out;
-        for (const Level& l : open_) {
-            if (l.array)
-                out += "[" + std::to_string(l.index) + "]";
-            else if (!l.key.empty())
-                out += out.empty() ? l.key : "." + l.key;
-        }
+        std::string out = pathOf(open_);
         return out.empty() ? "(top level)" : out;
     }
 
@@ -108,16 +115,7 @@ int lineOfExactly(const std::string& text, const std::string& path) {
         bool atValue;  // past the key of an object member, or inside a list element
     };
     std::vector<Level> open;
-    auto here = [&] {
-        std::string out;
-        for (const Level& l : open) {
-            if (l.array)
-                out += "[" + std::to_string(l.index) + "]";
-            else if (!l.key.empty())
-                out += out.empty() ? l.key : "." + l.key;
-        }
-        return out;
-    };
+    auto here = [&] { return pathOf(open); };
     // a list element starting here is at the path
     auto elementAtPath = [&] {
         if (open.empty() || !open.back().array || open.back().atValue) return false;
