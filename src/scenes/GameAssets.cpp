@@ -5,6 +5,7 @@
 #include "frontend/TruckStats.h"
 #include "scenes/MenuScene.h"
 #include "scenes/RaceScene.h"
+#include "state/Keys.h"
 #include "state/Scenes.h"
 #include "state/Trucks.h"
 
@@ -72,27 +73,36 @@ std::vector<engine::Vec2> outlineOf(const vehicle::TrackData& track) {
     return points;
 }
 
-}  // namespace
-
-std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets) {
+// The truck list's cards, their bars with the speed upgrades bought so far: the race
+// truck drives with them.
+std::vector<TruckCard> truckCards(const GameAssets& assets, const engine::PreferenceStore& prefs) {
     std::vector<TruckCard> cards;
-    for (const auto& t : assets->trucks) {
+    for (std::size_t i = 0; i < assets.trucks.size(); ++i) {
+        const vehicle::TruckData& t = assets.trucks[i];
         TruckCard c;
         c.name = t.name;
         c.price = t.price;
-        const frontend::TruckStats stats = frontend::truckStats(t);
+        const frontend::TruckStats stats =
+            frontend::truckStats(t, prefs.getInt(state::keys::Upgrade(static_cast<int>(i))));
         c.speed = stats.speed;
         c.acceleration = stats.acceleration;
         c.handling = stats.handling;
         cards.push_back(c);
     }
+    return cards;
+}
+
+}  // namespace
+
+std::vector<engine::SceneBuilder> gameBuildList(std::shared_ptr<const GameAssets> assets) {
     std::vector<LevelCard> levels;
     for (const auto& l : assets->levels) levels.push_back({l.name, l.file, l.reward, outlineOf(l)});
 
     std::vector<engine::SceneBuilder> list;
     LevelCard tutorial{assets->tutorial.name, assets->tutorial.file, assets->tutorial.reward, {}};
-    list.push_back({"Menu", [assets, cards, levels, tutorial](engine::Scene& s) {
-                        buildMenuScene(s, *assets, cards, levels, tutorial);
+    list.push_back({"Menu", [assets, levels, tutorial](engine::Scene& s) {
+                        buildMenuScene(s, *assets, truckCards(*assets, s.runtime().prefs()), levels,
+                                       tutorial);
                     }});
     for (int index = state::scenes::firstLevel; index <= state::scenes::lastLevel; ++index)
         list.push_back({"Level" + std::to_string(index),

@@ -276,3 +276,22 @@ TEST_F(MenuScene, WhatEachFirstScreenShowsStandsClearOfEverythingElseOnIt) {
 }
 
 }  // namespace
+
+// The truck list's bars are the truck's figures: a dearer truck shows longer ones, and the
+// garage's speed upgrades, which the race truck drives with, lengthen its speed bar.
+TEST_F(MenuScene, TheTruckListsBarsShowTheFiguresAndTheBoughtUpgrades) {
+    auto bar = [&](int truck, const char* what) {
+        engine::SceneObject& cfg = object("VehiclesConfig" + std::to_string(truck));
+        return cfg.child(std::string(what) + "Bar")->get<engine::Image>()->fillAmount;
+    };
+    for (const char* what : {"Speed", "Acceleration", "Handling"}) {
+        EXPECT_GT(bar(6, what), bar(0, what) + 0.2f) << what;
+        EXPECT_GT(bar(0, what), 0.0f) << what;
+    }
+    const float plain = bar(0, "Speed");
+    const float handling = bar(0, "Handling");
+    runtime.prefs().setInt(state::keys::Upgrade(0), 2);
+    load(0);
+    EXPECT_GT(bar(0, "Speed"), plain + 0.05f);
+    EXPECT_EQ(bar(0, "Handling"), handling);
+}
