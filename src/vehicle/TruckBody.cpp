@@ -160,8 +160,9 @@ TruckBody::TruckBody(btDiscreteDynamicsWorld& world, const Ground& ground, engin
     p.tuning.m_suspensionDamping = suspension.rebound;
     p.tuning.m_maxSuspensionTravelCm = 40.0f;
     p.tuning.m_frictionSlip = Tyres::roadGrip;
-    // The default 6000 N silently bottoms out a heavy truck.
-    p.tuning.m_maxSuspensionForce = 40000.0f;
+    // The default 6000 N silently bottoms out a heavy truck; a fixed figure would still
+    // let a heavier truck than the starting one land on its bump stops.
+    p.tuning.m_maxSuspensionForce = TruckShape::springForcePerKg * mass;
 
     p.raycaster = std::make_unique<GroundRaycaster>(ground);
     p.vehicle = std::make_unique<TruckVehicle>(p.tuning, p.body.get(), p.raycaster.get(), tyres);
@@ -214,6 +215,8 @@ void TruckBody::command(const WheelCommand& c) {
 void TruckBody::setMass(float mass) {
     if (mass == mass_ || mass <= 0.0f) return;
     mass_ = mass;
+    for (int i = 0; i < parts_->vehicle->getNumWheels(); ++i)
+        parts_->vehicle->getWheelInfo(i).m_maxSuspensionForce = TruckShape::springForcePerKg * mass;
     btVector3 inertia(0, 0, 0);
     parts_->compound.calculateLocalInertia(mass, inertia);
     parts_->body->setMassProps(mass, inertia);

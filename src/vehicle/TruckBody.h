@@ -26,6 +26,8 @@ struct TruckShape {
     static constexpr float wheelY = 0.3f;  // wheel mounts above the body origin
     // Height of the body origin above the ground when the truck rests on its wheels.
     static constexpr float rideHeight = 0.62f;
+    // Newtons a spring pushes at most, per kg of truck: 40,000 N for a 2000 kg truck.
+    static constexpr float springForcePerKg = 20.0f;
 };
 
 // How a truck's tyres grip (assets/trucks.json); its grip figure scales the budget. The
