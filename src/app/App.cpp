@@ -17,6 +17,7 @@
 #include "app/GameSettings.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "state/CrossScene.h"
 #include "state/Keys.h"
 #include "state/Options.h"
 
@@ -129,6 +130,7 @@ App::App(const AppOptions& options) : options_(options) {
         if (!rt.settings().override(key, value, error) && startError_.empty()) startError_ = "--set " + error;
     }
     if (options_.autoplay) rt.settings().set("autoplay", "true");
+    if (options_.raceSeed != 0) setRaceSeed(options_.raceSeed);
     rt.renderSettings().effects = rt.settings().getBool("effects", true);
 
     std::string platform = rt.settings().getString("ads.platform", nativePlatform());
@@ -214,6 +216,8 @@ void App::runHeadless(long frames) {
         rt.frame(headlessFrame);
     }
 }
+
+void App::setRaceSeed(int seed) { state::Race::seed = seed; }
 
 void App::setQuality(int level) {
     level = std::clamp(level, 0, 2);

@@ -36,6 +36,9 @@ public:
     static constexpr float headlessFrame = 1.0f / 60.0f;
     // Graphics quality 0 low, 1 medium, 2 high, from now on and in later runs.
     void setQuality(int level);
+    // The computer drivers' dice for every race started from now on, so that a race can be
+    // driven again exactly (1 or more); 0 draws new dice for each race.
+    static void setRaceSeed(int seed);
     // On a first start, the quality that holds the frame rate on this machine's renderer:
     // low on a software rasteriser, medium on a graphics card. A chosen quality stays.
     void chooseFirstQuality(bool softwareRasteriser);

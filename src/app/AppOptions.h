@@ -15,6 +15,7 @@ struct AppOptions {
     std::filesystem::path script;
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
     bool autoplay = false;
+    int raceSeed = 0;   // --seed: every race's computer drivers roll the same dice; 0 draws new ones
     bool fps = false;   // a frame-rate counter over every scene
     bool demo = false;  // the small demonstration scene instead of the game
 };

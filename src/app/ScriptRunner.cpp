@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/Dump.h"
@@ -74,12 +75,25 @@ bool parseFrameCount(const std::string& text, long& out, std::string& reason) {
                             ", got '" + text + "'");
 }
 
+bool parseRaceSeed(const std::string& text, int& out, std::string& reason) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec == std::errc() && end == text.data() + text.size() && out >= 1) return true;
+    return fail(reason, "needs a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max()) +
+                            ", got '" + text + "'");
+}
+
 const ScriptRunner::Command ScriptRunner::commands[] = {
-    {"frames", &ScriptRunner::frames},   {"wait", &ScriptRunner::wait},
-    {"click", &ScriptRunner::click},     {"press", &ScriptRunner::press},
-    {"release", &ScriptRunner::release}, {"key", &ScriptRunner::key},
-    {"type", &ScriptRunner::type},       {"autodrive", &ScriptRunner::autodrive},
-    {"dump", &ScriptRunner::dump},       {"screenshot", &ScriptRunner::screenshot},
+    {"frames", &ScriptRunner::frames},
+    {"wait", &ScriptRunner::wait},
+    {"click", &ScriptRunner::click},
+    {"press", &ScriptRunner::press},
+    {"release", &ScriptRunner::release},
+    {"key", &ScriptRunner::key},
+    {"type", &ScriptRunner::type},
+    {"autodrive", &ScriptRunner::autodrive},
+    {"seed", &ScriptRunner::seed},
+    {"dump", &ScriptRunner::dump},
+    {"screenshot", &ScriptRunner::screenshot},
 };
 
 void ScriptRunner::step(long frames) {
@@ -187,6 +201,14 @@ bool ScriptRunner::type(const std::string& arg, std::string& reason) {
     if (!field) return fail(reason, "no active text field");
     field->text = arg;
     rt.focus(field);
+    return true;
+}
+
+// for the races started after it; a race already running keeps its dice
+bool ScriptRunner::seed(const std::string& arg, std::string& reason) {
+    int value = 0;
+    if (!parseRaceSeed(arg, value, reason)) return fail(reason, "seed " + reason);
+    App::setRaceSeed(value);
     return true;
 }
 

@@ -15,10 +15,12 @@ inline constexpr long maxFrames = 24L * 60 * 60 * 60;
 
 // A frame count from a script or the command line, 0 to maxFrames; false with the reason.
 [[nodiscard]] bool parseFrameCount(const std::string& text, long& out, std::string& reason);
+// A race seed from a script or the command line, 1 to the largest int; false with the reason.
+[[nodiscard]] bool parseRaceSeed(const std::string& text, int& out, std::string& reason);
 
 // Feeds a script, one command a line, to a running game:
 //   frames N | wait S | click NAME | press NAME | release NAME | key down|up KEY |
-//   type TEXT | autodrive on|off | dump FILE | screenshot FILE
+//   type TEXT | autodrive on|off | seed N | dump FILE | screenshot FILE
 // Blank lines and lines starting with # are skipped. A bad line stops the run with
 // "FILE:LINE: reason".
 class ScriptRunner {
@@ -62,6 +64,7 @@ private:
     bool key(const std::string& arg, std::string& reason);
     bool type(const std::string& arg, std::string& reason);
     bool autodrive(const std::string& arg, std::string& reason);
+    bool seed(const std::string& arg, std::string& reason);
     bool dump(const std::string& arg, std::string& reason);
     bool screenshot(const std::string& arg, std::string& reason);
 

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "app/App.h"
@@ -31,6 +32,15 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", opt.assetsDir, "Folder of the game data");
     cli.add_option("--script", opt.script, "Commands to run, one a line")->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", opt.autoplay, "A computer driver drives the player's truck");
+    cli.add_option("--seed", opt.raceSeed,
+                   "Computer drivers' dice for every race, to drive one again exactly")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int seed = 0;
+                std::string reason;
+                return app::parseRaceSeed(text, seed, reason) ? std::string() : reason;
+            },
+            "1.." + std::to_string(std::numeric_limits<int>::max())));
     cli.add_flag("--fps", opt.fps, "Show the frame rate");
     cli.add_flag("--demo", opt.demo, "Run the small demonstration scene");
     std::string frameLog, quality;

@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"frames beyond a day", "", "--headless --frames 999999999999999999999999", "", 105,
              "--frames: needs a whole number from 0 to 5184000 (a day of game time)"},
         Case{"negative frames", "", "--headless --frames -1", "", 105, "got '-1'"},
+        Case{"a race seed of nought", "", "--headless --frames 1 --seed 0", "", 105,
+             "--seed: needs a whole number from 1 to 2147483647, got '0'"},
+        Case{"a race seed that is no number", "", "--headless --frames 1 --seed soon", "", 105,
+             "--seed: needs a whole number from 1 to 2147483647, got 'soon'"},
         Case{"unknown setting", "", "--headless --frames 1 --set no.such.key=1", "", 2,
              "--set no.such.key: unknown"},
         Case{"flag setting of the wrong kind", "", "--headless --frames 1 --set ads.online=banana", "", 2,
@@ -182,6 +186,19 @@ TEST(Main, FpsShowsTheFrameRate) {
             EXPECT_TRUE(o["active"]);
         }
     EXPECT_EQ(counters, 1);
+}
+
+TEST(Main, TheRaceSeedFromTheCommandLineHoldsUntilAScriptLineSetsAnother) {
+    TempDir dir;
+    std::ofstream(dir / "script.txt") << "frames 1\ndump first.json\nseed 31337\ndump then.json\n";
+    Outcome r = runGame(dir, "", "--seed 2027 " + std::string(script));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    auto seedIn = [&](const char* file) {
+        std::ifstream in(dir / file);
+        return nlohmann::json::parse(in)["statics"]["Race.seed"];
+    };
+    EXPECT_EQ(seedIn("first.json"), 2027);
+    EXPECT_EQ(seedIn("then.json"), 31337);
 }
 
 TEST(Main, ANameThatIsNotUtf8IsDumpedWithReplacementsAndKeptInTheStore) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,7 +26,8 @@ struct Race {
     Driver driver = Driver::autopilot;
     int seed = 1;
     int truck = 0;
-    std::string difficulty;  // "" for none set
+    std::string difficulty;     // "" for none set
+    bool seedByScript = false;  // the seed as a tester gives it: a script's `seed N`
 };
 
 struct Result {
@@ -57,6 +59,10 @@ std::string describe(const Race& r, const Result& out) {
     if (!out.error.empty()) s << " (" << out.error << ")";
     return s.str();
 }
+
+// What a race-outcome test measured, on one line in its output, for whoever tunes the
+// trucks or the drivers against it.
+void figure(const std::string& text) { std::cout << "[ figures  ] " << text << std::endl; }
 
 float median(std::vector<float> v) {
     if (v.empty()) return 0.0f;
@@ -119,7 +125,10 @@ protected:
             rt.prefs().deleteKey(state::keys::Difficulty);
         else
             rt.prefs().setString(state::keys::Difficulty, r.difficulty);
-        state::Race::seed = r.seed;
+        if (!r.seedByScript)
+            state::Race::seed = r.seed;
+        else if (std::string error = script(*game, "seed " + std::to_string(r.seed) + "\n"); !error.empty())
+            out.error = error;
         state::Menu::vehicleCounter = r.truck;
         state::Menu::levelcounter = r.level - 1;
         state::Menu::LapsCheck = frontend::Menu::lapsFor(r.level - 1);
@@ -170,9 +179,11 @@ TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeTheRivalsKeepPaceAn
 
     // the best computer truck keeps pace with a clean driver: within 8 % in the middle race
     std::vector<float> ratio, winning;
+    std::string gasPlaces;
     for (std::size_t i = 0; i < races.size(); ++i) {
         const Result& r = results[i];
         if (races[i].driver == Driver::gasOnly) {
+            gasPlaces += r.place() ? " " + std::to_string(r.place()) : " -";
             EXPECT_TRUE(r.place() == 0 || r.place() > 3)
                 << "gas only came " << r.place() << ": " << describe(races[i], r);
             continue;
@@ -182,6 +193,10 @@ TEST_P(EveryLevelRace, HoldingOnlyTheGasNeverMakesTheTopThreeTheRivalsKeepPaceAn
         ratio.push_back(r.bestRival() / r.player());
         winning.push_back(std::min(r.player(), r.bestRival()));
     }
+    std::string ratios;
+    for (float x : ratio) ratios += " " + std::to_string(x).substr(0, 5);
+    figure("Level " + std::to_string(level) + ": best computer truck over the autopilot, by seed:" + ratios +
+           "; holding only the gas came" + gasPlaces);
     EXPECT_NEAR(median(ratio), 1.0f, 0.08f) << "best computer truck over the autopilot's time";
 
     // A winning race pays about the same per minute on a short level and a long one: the
@@ -213,6 +228,7 @@ TEST_F(RaceTest, SeededRacesOfLevelFiveHaveAtLeastThreeTrucksThatWinOften) {
         if (count >= 3) ++often;
         table += " " + name + " " + std::to_string(count);
     }
+    figure("Level 5, wins in 30 races:" + table);
     EXPECT_GE(often, 3) << "wins:" << table;
 }
 
@@ -230,6 +246,7 @@ TEST_F(RaceTest, TheSkilledLineBeatsTheFieldOnNormal) {
         else
             lost += "\n" + describe(races[i], results[i]);
     }
+    figure("Level 8 on normal: the autopilot won " + std::to_string(won) + " of 24");
     EXPECT_GE(won, 15) << "of 24, lost:" << lost;
 }
 
@@ -241,6 +258,7 @@ TEST_F(RaceTest, TheSkilledLineDoesNotAlwaysBeatTheFieldOnHard) {
         ASSERT_GT(results[i].place(), 0) << describe(races[i], results[i]);
         if (results[i].place() != 1) ++lost;
     }
+    figure("Level 8 on hard: the autopilot lost " + std::to_string(lost) + " of 8");
     EXPECT_GE(lost, 3) << "of 8";
 }
 
@@ -258,13 +276,18 @@ TEST_F(RaceTest, TheDifficultySettingMakesTheRivalsSlowerOrFaster) {
         best[i / 4].push_back(results[i].bestRival());
     }
     float easy = median(best[0]), normal = median(best[1]), hard = median(best[2]);
+    figure("Level 10, the best computer truck's median time: easy " + std::to_string(easy) + " s, normal " +
+           std::to_string(normal) + " s, hard " + std::to_string(hard) + " s");
     EXPECT_GT(easy, normal + 1.0f);
     EXPECT_LT(hard, normal - 1.0f);
 }
 
 TEST_F(RaceTest, TheSameSeedReplaysTheSameRace) {
-    auto results = run({{3, Driver::autopilot, 42, 0, ""}, {3, Driver::autopilot, 42, 0, ""}});
-    EXPECT_EQ(results[0].order, results[1].order);
+    auto results = run({{3, Driver::autopilot, 42, 0, ""},
+                        {3, Driver::autopilot, 42, 0, "", true},
+                        {3, Driver::autopilot, 43, 0, "", true}});
+    EXPECT_EQ(results[0].order, results[1].order) << "a script's seed drives the same race";
+    EXPECT_NE(results[2].order, results[0].order) << "another seed, another race";
     // and in the same process, one race after another
     EXPECT_EQ(runHere({3, Driver::autopilot, 42, 0, ""}).order, results[0].order);
 }
