@@ -12,8 +12,9 @@ class ParticleSystem;
 }  // namespace engine
 
 namespace vehicle {
+class RouteFollower;
 class VehicleController;
-}
+}  // namespace vehicle
 
 namespace race {
 
@@ -44,7 +45,11 @@ public:
 
 private:
     void setTruckBoost(bool on);
+    vehicle::VehicleController* playerTruck();
+    vehicle::RouteFollower* autopilot();
+    void showAutopilotsMeter(vehicle::RouteFollower& driver);
     engine::Ref<vehicle::VehicleController> truck_;
+    bool autopilotShown_ = false;  // the race's meter is the autopilot's, handed over to it
 };
 
 }  // namespace race

@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "GameFixture.h"
+#include "engine/Render.h"
 #include "frontend/Menu.h"
 #include "race/CarHandler.h"
+#include "race/NosBoost.h"
 #include "scenes/GameAssets.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
@@ -110,14 +112,14 @@ protected:
         return out;
     }
 
-    Result runHere(const Race& r) {
+    // A fresh game with the race's scene loading; nothing and `error` when it cannot start.
+    std::unique_ptr<app::App> startRace(const Race& r, std::string& error) {
         state::resetStatics();  // each race starts as a fresh run of the game would
         options.autoplay = r.driver == Driver::autopilot;
         auto game = std::make_unique<app::App>(options);
-        Result out;
         if (!game->startError().empty()) {
-            out.error = game->startError();
-            return out;
+            error = game->startError();
+            return nullptr;
         }
         engine::Runtime& rt = game->runtime();
         rt.prefs().setString(state::keys::Name, "Ada");
@@ -127,13 +129,21 @@ protected:
             rt.prefs().setString(state::keys::Difficulty, r.difficulty);
         if (!r.seedByScript)
             state::Race::seed = r.seed;
-        else if (std::string error = script(*game, "seed " + std::to_string(r.seed) + "\n"); !error.empty())
-            out.error = error;
+        else if (error = script(*game, "seed " + std::to_string(r.seed) + "\n"); !error.empty())
+            return nullptr;
         state::Menu::vehicleCounter = r.truck;
         state::Menu::levelcounter = r.level - 1;
         state::Menu::LapsCheck = frontend::Menu::lapsFor(r.level - 1);
-        const int laps = state::Menu::LapsCheck + 1;
         rt.loadScene(r.level);
+        return game;
+    }
+
+    Result runHere(const Race& r) {
+        Result out;
+        auto game = startRace(r, out.error);
+        if (!game) return out;
+        engine::Runtime& rt = game->runtime();
+        const int laps = state::Menu::LapsCheck + 1;
 
         std::set<std::string> finished;
         auto done = [&] {
@@ -280,6 +290,48 @@ TEST_F(RaceTest, TheDifficultySettingMakesTheRivalsSlowerOrFaster) {
            std::to_string(normal) + " s, hard " + std::to_string(hard) + " s");
     EXPECT_GT(easy, normal + 1.0f);
     EXPECT_LT(hard, normal - 1.0f);
+}
+
+// The autopilot fires the nitro from its own meter on the straights and fills it at the
+// pickups; the bar on the screen follows that meter frame by frame.
+TEST_F(RaceTest, InAutoplayTheNitroBarShowsTheAutopilotsMeter) {
+    std::string error;
+    auto game = startRace({4, Driver::autopilot, 3, truckFor(4), ""}, error);
+    ASSERT_TRUE(game) << error;
+    engine::Runtime& rt = game->runtime();
+    // the autopilot takes the wheel once the countdown has let the trucks go
+    race::NosBoost* nos = nullptr;
+    vehicle::VehicleController* truck = nullptr;
+    runUntil(*game, 8.0f, [&] {
+        nos = rt.findFirst<race::NosBoost>();
+        auto* player = rt.findWithTag(state::tags::player);
+        truck = player ? player->get<vehicle::VehicleController>() : nullptr;
+        return nos && truck && truck->autopilot;
+    });
+    ASSERT_TRUE(nos && nos->NosFill && truck && truck->autopilot);
+    float lowest = 1.0f;
+    int boosting = 0;
+    while (rt.time().time < 90.0 && nos->isActiveAndEnabled()) {
+        game->runHeadless(1);
+        ASSERT_FLOAT_EQ(nos->NosFill->fillAmount, truck->autopilotFollower().nitro())
+            << "at " << rt.time().time << " s";
+        lowest = std::min(lowest, nos->NosFill->fillAmount);
+        if (truck->boost && nos->MotionEffect->enabled()) ++boosting;
+    }
+    EXPECT_LT(lowest, 0.9f) << "the autopilot fired the nitro";
+    EXPECT_GT(boosting, 10) << "frames that showed the boost";
+
+    // the player takes the wheel back, fires some nitro, and hands over again: the
+    // autopilot goes on with what the player left
+    ASSERT_EQ(script(*game, "autodrive off\nframes 1\n"), "");
+    nos->NosPress();
+    game->runHeadless(20);
+    nos->NosUp();
+    const float left = state::NosBoost::NosValue;
+    ASSERT_EQ(script(*game, "autodrive on\nframes 2\n"), "");
+    EXPECT_NEAR(truck->autopilotFollower().nitro(), left, 0.04f);
+    EXPECT_FLOAT_EQ(nos->NosFill->fillAmount, truck->autopilotFollower().nitro());
+    EXPECT_TRUE(game->shutdown());
 }
 
 TEST_F(RaceTest, TheSameSeedReplaysTheSameRace) {
