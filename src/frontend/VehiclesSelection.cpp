@@ -134,8 +134,8 @@ void VehiclesSelection::showStats(int k) {
     const TruckStats s =
         truckStats(figures[static_cast<std::size_t>(k)], runtime().prefs().getInt(state::keys::Upgrade(k)));
     const float fills[] = {s.speed, s.acceleration, s.handling};
-    for (std::size_t i = 0; i < bars->size() && i < std::size(fills); ++i)
-        if (auto* image = (*bars)[i].get()) image->fillAmount = fills[i];
+    for (std::size_t i = 0; i < bars->size(); ++i)
+        if (auto* image = (*bars)[i].get()) image->fillAmount = fills[i % std::size(fills)];
 }
 
 void VehiclesSelection::writeFirstRunDefaults() {

@@ -49,7 +49,8 @@ public:
     Images VehicleDataUpgrade1, VehicleDataUpgrade2, VehicleDataUpgrade3, VehicleDataUpgrade4,
         VehicleDataUpgrade5, VehicleDataUpgrade6, VehicleDataUpgrade7;
     // The garage trucks' driving figures, which their stat bars show with the bought
-    // upgrades: in each VehicleDataUpgrade list the speed, acceleration and handling bars.
+    // upgrades: each VehicleDataUpgrade list holds speed, acceleration and handling bars, in
+    // threes, the garage's and the truck list's, so that an upgrade lengthens both.
     std::vector<vehicle::TruckData> figures;
     Objects PanelsColor;
     Objects PanelsColorwheel;

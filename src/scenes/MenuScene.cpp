@@ -167,7 +167,7 @@ void buildMainScreen(engine::Scene& s, const Screens& sc, Menu& menu) {
 // A truck's card on the truck list, left of the showroom truck itself: its name, its stat
 // bars, and under them its price with a buy button, or a line saying it is already owned.
 void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, const TruckCard& card,
-                    int index) {
+                    int index, VehiclesSelection::Images* bars) {
     std::string n = std::to_string(index);
     auto& v = ui::panel(s, &screen, "Vehicles" + n, ui::centre, {-330, -10}, {340, 400}).object();
     ui::label(s, &v, "TruckName", ui::top, {0, 16}, {320, 50}, card.name, 36);
@@ -179,8 +179,10 @@ void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, c
         ui::label(s, &cfg, what, ui::topLeft, {20, y}, {300, 28}, what, 24).align = engine::TextAlign::Left;
         ui::panel(s, &cfg, std::string(what) + "Back", ui::topLeft, {20, y + 32}, {300, 20},
                   {1, 1, 1, 0.15f});
-        ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 32}, {300, 20}, colour::button)
-            .fillAmount = value;
+        auto& bar = ui::panel(s, &cfg, std::string(what) + "Bar", ui::topLeft, {20, y + 32}, {300, 20},
+                              colour::button);
+        bar.fillAmount = value;
+        if (bars) bars->push_back(&bar);
         y += 70;
     }
     auto& lock = ui::label(s, &v, "unlockbtn" + n, ui::bottomLeft, {20, -84}, {130, 40}, "LOCKED", 28,
@@ -203,13 +205,14 @@ void buildTruckCard(engine::Scene& s, engine::SceneObject& screen, Menu& menu, c
     menu.buybtn.push_back(&buy.object());
 }
 
-void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, const std::vector<TruckCard>& trucks) {
+void buildTruckList(engine::Scene& s, const Screens& sc, Menu& menu, VehiclesSelection& garage,
+                    const std::vector<TruckCard>& trucks) {
     auto& t = sc.trucks;
     t.setActive(false);
     ui::label(s, &t, "Title", ui::top, {0, 30}, {800, 60}, "CHOOSE YOUR TRUCK", 44);
     menu.Coinstext.push_back(&coinLabel(s, t));
     for (std::size_t i = 0; i < trucks.size(); ++i) {
-        buildTruckCard(s, t, menu, trucks[i], static_cast<int>(i));
+        buildTruckCard(s, t, menu, trucks[i], static_cast<int>(i), garage.statBars(static_cast<int>(i)));
     }
     clickButton(s, &t, "leftPress", ui::left, {40, 0}, {90, 90}, "<", menu)
         .onClick.bind(menu, &Menu::leftPress);
@@ -411,7 +414,7 @@ void buildMenuScene(engine::Scene& s, const GameAssets& assets, const std::vecto
     Menu& menu = buildMenu(s);
     Screens sc = buildScreens(s, menu);
     buildMainScreen(s, sc, menu);
-    buildTruckList(s, sc, menu, trucks);
+    buildTruckList(s, sc, menu, garage, trucks);
     auto& showroom = sc.trucks.add<TruckListShowroom>();
     showroom.list = &sc.trucks;
     showroom.trucks = garage.Vehicles;

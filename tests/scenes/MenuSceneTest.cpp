@@ -290,8 +290,18 @@ TEST_F(MenuScene, TheTruckListsBarsShowTheFiguresAndTheBoughtUpgrades) {
     }
     const float plain = bar(0, "Speed");
     const float handling = bar(0, "Handling");
+    // bought in the garage of this same menu: the list shows it on the way back
+    runtime.prefs().setInt(state::keys::Coins, 100000);
+    click("GarageButton");
+    frames(2);
+    click("UpgradeVehicleSpeed");
+    frames(2);
+    ASSERT_EQ(runtime.prefs().getInt(state::keys::Upgrade(0)), 1) << "the upgrade is bought";
+    const float once = bar(0, "Speed");
+    EXPECT_GT(once, plain + 0.03f);
+    EXPECT_EQ(bar(0, "Handling"), handling);
     runtime.prefs().setInt(state::keys::Upgrade(0), 2);
     load(0);
-    EXPECT_GT(bar(0, "Speed"), plain + 0.05f);
+    EXPECT_GT(bar(0, "Speed"), once + 0.03f);
     EXPECT_EQ(bar(0, "Handling"), handling);
 }
