@@ -27,6 +27,9 @@ std::optional<GameAssets> loadGameAssets(const std::filesystem::path& dir, std::
         return std::nullopt;
     }
     a.trucks = std::move(*trucks);
+    auto drivers = vehicle::loadDriverFigures(dir / "drivers.json", error);
+    if (!drivers) return std::nullopt;
+    a.drivers = *drivers;
     for (int index = state::scenes::firstLevel; index < state::scenes::count; ++index) {
         auto track = vehicle::TrackData::load(dir / "tracks" / trackFileFor(index), error);
         if (!track) return std::nullopt;

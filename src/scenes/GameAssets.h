@@ -9,6 +9,7 @@
 
 #include "engine/Runtime.h"
 #include "scenes/ModelFile.h"
+#include "vehicle/DriverFigures.h"
 #include "vehicle/Track.h"
 #include "vehicle/TruckCatalog.h"
 
@@ -17,6 +18,7 @@ namespace scenes {
 // Everything the scenes are built from, read once at start-up from the assets folder.
 struct GameAssets {
     std::vector<vehicle::TruckData> trucks;
+    vehicle::DriverFigures drivers;          // drivers.json
     std::vector<vehicle::TrackData> levels;  // Level1 .. Level10
     vehicle::TrackData tutorial;
     std::vector<ModelAsset> truckModels;        // models/truckN.glb, one per truck
@@ -32,8 +34,8 @@ std::string trackFileFor(int buildIndex);
 inline const char* const sceneryModels[] = {"cactus",   "rock",  "sign",   "flag",   "tyres",
                                             "concrete", "fence", "gantry", "banner", "stand"};
 
-// Reads trucks.json, every track and every model; a bad file gives nothing and `error` names the file,
-// the field and the reason.
+// Reads trucks.json, drivers.json, every track and every model; a bad file gives nothing and `error` names
+// the file, the field and the reason.
 [[nodiscard]] std::optional<GameAssets> loadGameAssets(const std::filesystem::path& assetsDir,
                                                        std::string& error);
 

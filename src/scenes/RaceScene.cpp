@@ -77,6 +77,7 @@ void buildWorld(engine::Scene& s, const GameAssets& assets, const TrackData& t) 
     auto& route = s.create("WaypointRoute").add<vehicle::WaypointRoute>();
     route.points = t.waypoints();
     route.roadWidth = t.roadWidth;
+    route.drivers = assets.drivers;
     for (const auto& p : t.nitroPickups()) route.pickups.push_back(p.position);
 }
 

@@ -17,14 +17,8 @@ void AIDriver::describe(engine::Describe<AIDriver>& d) {
     d.link("player", &AIDriver::player_);
 }
 
-AIDriver::Difficulty AIDriver::difficultyOf(const std::string& setting) {
-    if (setting == "easy") return {0.8f, 0.95f};
-    if (setting == "hard") return {1.15f, 1.03f};
-    return {};
-}
-
 void AIDriver::onStart() {
-    difficulty_ = difficultyOf(runtime().prefs().getString(state::keys::Difficulty));
+    difficulty_ = runtime().prefs().getString(state::keys::Difficulty);
     if (engine::SceneObject* p = runtime().findWithTag(state::tags::player))
         player_ = p->get<VehicleController>();
 }
@@ -44,10 +38,14 @@ float AIDriver::paceFor(const VehicleController& controller) const {
 }
 
 void AIDriver::drive(VehicleController& controller, float dt) {
+    PhysicsWorld* world = controller.world();
+    WaypointRoute* route = world ? world->route() : nullptr;
+    const DriverFigures::Difficulty difficulty =
+        route ? route->drivers.difficulty(difficulty_) : DriverFigures().normal;
     follower_.racer = true;
     follower_.seed = seed;
-    follower_.pace = paceFor(controller) * difficulty_.pace;
-    controller.followRoute(follower_, skill * difficulty_.skill, waypointPassRadius, dt);
+    follower_.pace = paceFor(controller) * difficulty.pace;
+    controller.followRoute(follower_, skill * difficulty.skill, waypointPassRadius, dt);
 }
 
 // Picks the route up from where the truck is now, which may be far from where it was.

@@ -23,14 +23,6 @@ public:
     // Most it speeds up when far behind the player's truck, or eases off when far ahead.
     float catchUp = 0.0f;
 
-    // The difficulty setting's effect on every computer driver: its skill, and the share
-    // of its truck's speed it goes at.
-    struct Difficulty {
-        float skill = 1.0f;
-        float pace = 1.0f;
-    };
-    static Difficulty difficultyOf(const std::string& setting);
-
     // One physics step of driving; called by the truck's controller while both are enabled.
     void drive(VehicleController& controller, float dt);
     RouteFollower& follower() { return follower_; }
@@ -43,7 +35,7 @@ private:
     float paceFor(const VehicleController& controller) const;
 
     RouteFollower follower_;
-    Difficulty difficulty_;
+    std::string difficulty_;  // the setting; its figures come with the route
     engine::Ref<VehicleController> player_;
 };
 

@@ -82,8 +82,8 @@ float RouteFollower::safeSpeed(const TruckView& truck, const WaypointRoute& rout
     // a driver of fair skill or better dares the truck's full speed; a novice holds back
     float allowed = truck.topSpeed * pace * std::min(1.0f, 0.55f + 0.7f * s);
     // a bend taken too fast: the driver asks more of the tyres than they give, and runs wide
-    float lateral = 5.5f * truck.grip * (0.25f + 0.75f * s) * pace * pace * (wide_ > 0.0f ? 1.45f : 1.0f) *
-                    (racer ? form_ : 1.0f);
+    float lateral = route.drivers.cornering * truck.grip * (0.25f + 0.75f * s) * pace * pace *
+                    (wide_ > 0.0f ? 1.45f : 1.0f) * (racer ? form_ : 1.0f);
     float decel = brakeDecel * (0.5f + 0.5f * s);
     auto limit = [&](int j, float dist) {
         float k = route.lineBend(j);
@@ -240,7 +240,8 @@ RouteStep RouteFollower::update(const TruckView& truck, const WaypointRoute& rou
         step.inputs.brake = 0.0f;
         return step;
     }
-    if (racer && form_ == 0.0f) form_ = 0.96f + 0.04f * roll();
+    if (racer && form_ == 0.0f)
+        form_ = route.drivers.formWorst + (route.drivers.formBest - route.drivers.formWorst) * roll();
     if (target_ < 0 || routeSize_ != route.size()) acquire(truck, route);
     passWaypoints(truck, route);
 

@@ -105,8 +105,8 @@ private:
     std::uint32_t rng_ = 0;
     float nitro_ = 1.0f;
     float wide_ = 0.0f;  // seconds left of a bend taken too fast
-    // The driver's day, drawn at the start: 0.96..1 of its cornering, so that no day beats
-    // a clean lap at its skill.
+    // The driver's day, drawn at the start within the route's form range (at most 1 of its
+    // cornering, so that no day beats a clean lap at its skill).
     float form_ = 0.0f;
     int passSide_ = 0;  // +1 right, -1 left of the truck being passed; 0 when none
     int mistakes_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "vehicle/DriverFigures.h"
 
 namespace vehicle {
 
@@ -16,6 +17,7 @@ public:
     std::vector<engine::Vec3> points;
     float roadWidth = 12.0f;            // metres, the room a driver has to go around another truck
     std::vector<engine::Vec3> pickups;  // where the nitro pickups stand
+    DriverFigures drivers;              // how the computer drivers and the autopilot drive it
 
     int size() const { return static_cast<int>(points.size()); }
     int wrap(int i) const;
