@@ -54,8 +54,7 @@ TEST(DriverFigures, ABadFileNamesItsLineAndField) {
         // a missing one is found where the object it belongs in starts
         {replaced("    \"normal\": {\"skill\": 1.0, \"pace\": 1.0},\n", ""),
          ":5: difficulty.normal: must be an object"},
-        {replaced("\"format\": 1", "\"format\": 2"),
-         ":2: format: 2 is not known (this game reads format 1)"},
+        {replaced("\"format\": 1", "\"format\": 2"), ":2: format: 2 is not known (this game reads format 1)"},
         {replaced("\"cornering\"", "\"corners\""), ":3: corners: unknown"},
         {"{\"format\": 1,", ": line 1, column 14: not valid JSON"},
     };
