@@ -151,16 +151,18 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
-    // past the tutorial; against the slowest drivers there are, the autopilot wins the
-    // first level at any frame rate
+    // past the tutorial; against the slowest drivers there are, on dice that keep them out of
+    // its way, the autopilot wins the first level at any frame rate
     const std::filesystem::path assets = dir / "assets", track = assets / "tracks" / "level1.json";
     std::filesystem::copy(DUSTLINE_ASSETS, assets, std::filesystem::copy_options::recursive);
     nlohmann::json level = nlohmann::json::parse(std::ifstream(track));
     for (auto& opponent : level["opponents"]) opponent["skill"] = 0.3;
     std::ofstream(track) << level.dump(1);
-    Capture c = play(
-        dir, "frames 30\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait 3.2\nautodrive on\nwait 70\n",
-        {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}}, assets.string());
+    Capture c = play(dir,
+                     "frames 30\nseed 1\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait "
+                     "3.2\nautodrive on\nwait 70\n",
+                     {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}},
+                     assets.string());
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";
