@@ -15,6 +15,7 @@ void registerComponents(Registry& registry) {
     registry.add<MeshRenderer>();
     registry.add<SpriteRenderer>();
     registry.add<ShadowCaster>();
+    registry.add<MeshesOwner>();
     registry.add<Camera>();
     registry.add<Light>();
     registry.add<ParticleSystem>();

@@ -1,8 +1,11 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
+
+#include "engine/Runtime.h"
 
 namespace engine {
 
@@ -15,6 +18,13 @@ bool DrawRange::holds(Vec3 eye) const {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) { d.name("MeshRenderer"); }
 void SpriteRenderer::describe(Describe<SpriteRenderer>& d) { d.name("SpriteRenderer"); }
+void MeshesOwner::describe(Describe<MeshesOwner>& d) {
+    d.name("MeshesOwner");
+    d.value("prefix", &MeshesOwner::prefix);
+}
+void MeshesOwner::onDestroy() {
+    if (!prefix.empty()) runtime().assets().removeMeshes(prefix);
+}
 void ShadowCaster::describe(Describe<ShadowCaster>& d) { d.name("ShadowCaster"); }
 void Camera::describe(Describe<Camera>& d) { d.name("Camera"); }
 void Light::describe(Describe<Light>& d) { d.name("Light"); }
@@ -40,15 +50,36 @@ const Mesh& Assets::mesh(const std::string& name) const {
 const Mesh& Assets::addMesh(const std::string& name, Mesh mesh, bool drawOnly) {
     auto& slot = meshes_[name];
     // a mesh replaced under the same name keeps its address, as renderers point at it
+    // shared by every runtime's assets, so an address freed by one and reused by another is
+    // told apart too
+    static std::atomic<std::uint64_t> made{0};
     if (slot)
         *slot = std::move(mesh);
     else
         slot = std::make_unique<Mesh>(std::move(mesh));
+    serials_[slot.get()] = ++made;
     if (drawOnly)
         drawOnly_[slot.get()] = slot.get();
     else
         drawOnly_.erase(slot.get());
     return *slot;
+}
+
+int Assets::removeMeshes(const std::string& prefix) {
+    int removed = 0;
+    for (auto it = meshes_.lower_bound(prefix); it != meshes_.end() && it->first.starts_with(prefix);) {
+        drawOnly_.erase(it->second.get());
+        serials_.erase(it->second.get());
+        it = meshes_.erase(it);
+        ++removed;
+    }
+    if (removed) ++removals_;
+    return removed;
+}
+
+std::uint64_t Assets::serial(const Mesh* mesh) const {
+    auto it = serials_.find(mesh);
+    return it == serials_.end() ? 0 : it->second;
 }
 
 bool Assets::dropVertices(const Mesh& mesh) {

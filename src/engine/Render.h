@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -44,8 +45,8 @@ struct Material {
     float textureScale = 1.0f;  // texture repeats per unit of the mesh's uv
 };
 
-// Assets that live for the whole run: materials by name, meshes by name. Addresses stay
-// valid until the runtime ends.
+// Assets of the run: materials by name, meshes by name. Addresses stay valid until the
+// runtime ends, or, for a mesh, until it is removed.
 class Assets {
 public:
     Material& material(const std::string& name, Vec4 initialColor = Vec4(1.0f));
@@ -57,6 +58,15 @@ public:
     // any other mesh.
     bool dropVertices(const Mesh& mesh);
     bool hasMesh(const std::string& name) const { return meshes_.count(name) != 0; }
+    std::size_t meshCount() const { return meshes_.size(); }
+    // Frees every mesh whose name starts with `prefix`; how many went. Renderers let their
+    // copies of them go before they next draw.
+    int removeMeshes(const std::string& prefix);
+    // Which mesh, of every run's, lives at `mesh` now: never the same number for two meshes,
+    // 0 for an address these assets do not hold. A renderer keeps its copy while it matches.
+    std::uint64_t serial(const Mesh* mesh) const;
+    // Counts the removals, so a renderer knows when to look for copies of meshes gone.
+    std::uint64_t removals() const { return removals_; }
     // The mesh `name`, made by `make()` the first time it is asked for.
     template <class Make>
     const Mesh& meshOr(const std::string& name, Make&& make) {
@@ -67,6 +77,8 @@ private:
     std::map<std::string, std::unique_ptr<Material>> materials_;
     std::map<std::string, std::unique_ptr<Mesh>> meshes_;
     std::map<const Mesh*, Mesh*> drawOnly_;
+    std::map<const Mesh*, std::uint64_t> serials_;
+    std::uint64_t removals_ = 0;
 };
 
 // Where a renderer is drawn from: while the camera stands at least `from` and less than
@@ -94,6 +106,15 @@ public:
     static void describe(Describe<SpriteRenderer>& d);
     std::string sprite;
     Vec4 color{1.0f};
+};
+
+// Removes the run's meshes whose names start with `prefix` when its object goes: a level's
+// scenery leaves with its race instead of staying for the rest of the session.
+class MeshesOwner : public ComponentOf<MeshesOwner> {
+public:
+    static void describe(Describe<MeshesOwner>& d);
+    void onDestroy() override;
+    std::string prefix;
 };
 
 // Marks an object whose meshes (its own and its children's) cast the sun's shadow.

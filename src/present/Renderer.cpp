@@ -227,9 +227,11 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
         g.indexData = mesh.indices.data();
         g.vertexCount = mesh.vertices.size();
         g.sourceIndexCount = mesh.indices.size();
+        g.serial = assets_ ? assets_->serial(&mesh) : 0;
     };
     if (mesh.indices.empty()) {
         g.indexCount = 0;
+        g.bytes = 0;
         remember();
         return g;
     }
@@ -276,6 +278,8 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     setInstanceAttributes();
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh.indices.size());
+    g.bytes = packed.size() * sizeof(GpuVertex) +
+              indices.size() * (g.shortIndices ? sizeof(std::uint16_t) : sizeof(unsigned));
     g.min = g.max = engine::Vec3(0.0f);
     if (!mesh.vertices.empty()) {
         g.min = g.max = mesh.vertices.front().position;
@@ -290,6 +294,33 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     if (assets_) (void)assets_->dropVertices(mesh);
     remember();
     return g;
+}
+
+void Renderer::releaseGone() {
+    if (checkedAssets_ == assets_ && checkedRemovals_ == assets_->removals()) return;
+    checkedAssets_ = assets_;
+    checkedRemovals_ = assets_->removals();
+    bool freed = false;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        const GpuMesh& g = it->second;
+        if (g.serial == 0 || assets_->serial(it->first) == g.serial) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+        it = meshes_.erase(it);
+        freed = true;
+    }
+    // the lists point at the copies just freed
+    if (freed) listsRuntime_ = nullptr;
+}
+
+std::size_t Renderer::meshBytesHeld() const {
+    std::size_t bytes = 0;
+    for (const auto& [mesh, g] : meshes_) bytes += g.bytes;
+    return bytes;
 }
 
 unsigned Renderer::texture(const std::string& file) {
@@ -338,6 +369,7 @@ void Renderer::refreshLists(engine::Runtime& runtime) {
 void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int height) {
     stats_ = {};
     assets_ = &runtime.assets();
+    releaseGone();
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);

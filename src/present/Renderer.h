@@ -49,6 +49,9 @@ public:
     // The whole frame into framebuffer `target` (0: the window), the canvas letterboxed.
     void render(engine::Runtime& runtime, unsigned target, int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // The meshes this renderer holds on the GPU, and their buffers' bytes.
+    std::size_t meshesHeld() const { return meshes_.size(); }
+    std::size_t meshBytesHeld() const;
 
 private:
     struct GpuVertex {
@@ -68,6 +71,8 @@ private:
         const void* vertexData = nullptr;
         const void* indexData = nullptr;
         std::size_t vertexCount = 0, sourceIndexCount = 0;
+        std::uint64_t serial = 0;  // the assets' number of the mesh uploaded; 0: not theirs
+        std::size_t bytes = 0;     // of its vertex and index buffers
         bool uploadedFrom(const engine::Mesh& mesh) const;
         engine::Vec3 centre{0.0f};
         float radius = 0.0f;
@@ -112,6 +117,8 @@ private:
     // The item's mesh on the GPU, uploaded first if it is new or changed; null without triangles.
     const GpuMesh* drawable(Item& item);
     unsigned texture(const std::string& file);
+    // Frees the copies of meshes the drawn runtime's assets no longer hold.
+    void releaseGone();
     void refreshLists(engine::Runtime& runtime);
     using Planes = std::array<engine::Vec4, 6>;
     void drawBatch(const Batch& b, bool unlit = false, const Planes* planes = nullptr);
@@ -148,7 +155,9 @@ private:
     const engine::Runtime* listsRuntime_ = nullptr;
     std::vector<Batch> batches_;
     std::map<const engine::Mesh*, GpuMesh> meshes_;
-    engine::Assets* assets_ = nullptr;  // the drawn runtime's, which frees what only we read
+    engine::Assets* assets_ = nullptr;               // the drawn runtime's, which frees what only we read
+    const engine::Assets* checkedAssets_ = nullptr;  // and its removals when last looked at
+    std::uint64_t checkedRemovals_ = 0;
     std::map<std::string, unsigned> textures_;
     std::unique_ptr<engine::Mesh> disc_;
     Target scene_, accum_;

@@ -446,6 +446,8 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
     const std::string key = "track." + t.name;
     const int quality = rt.renderSettings().qualityLevel;
     auto& root = s.create("Scenery");
+    // every mesh below is this level's alone, and goes when the race does
+    root.add<engine::MeshesOwner>().prefix = key + ".";
     Merger merger(s, key + ".scenery");
     PropPlacer props(rt, assets, merger);
 

@@ -4,8 +4,11 @@
 #include "e2e/GameFixture.h"
 #include "engine/Render.h"
 #include "frontend/Menu.h"
+#include "present/FrameImage.h"
+#include "present/Renderer.h"
 #include "present/Screenshot.h"
 #include "state/Keys.h"
+#include "state/Scenes.h"
 
 // What a player must see, checked by regions and colours of real frames of the game.
 namespace {
@@ -123,6 +126,49 @@ TEST_F(WorldLooks, ALevel10RaceOnceDrawnKeepsLittleOfItsMeshesOnTheCpu) {
     if (!shoot(*game, p)) GTEST_SKIP() << "no OpenGL here";
     // the trucks, wheels and road stay readable; the merged scenery lives in the driver alone
     EXPECT_LT(kept(), 2u << 20);
+}
+
+TEST_F(WorldLooks, LeavingARaceLetsItsLevelsSceneryGoFromTheAssetsAndTheRenderer) {
+    options.autoplay = true;
+    auto game = start();
+    game->runtime().prefs().setString(state::keys::Name, "Ada");
+    Picture p;
+    // a picture of the menu makes the GL context current; the renderer counted is our own
+    if (!shoot(*game, p)) GTEST_SKIP() << "no OpenGL here";
+    present::Renderer renderer;
+    ASSERT_EQ(renderer.error(), "");
+    engine::Runtime& rt = game->runtime();
+    auto draw = [&] {
+        std::string error;
+        ASSERT_TRUE(present::drawToPixels(renderer, rt, Picture::width, Picture::height, p.rgba, error))
+            << error;
+    };
+    struct Held {
+        std::size_t assets, gpuMeshes, gpuBytes;
+    };
+    std::vector<Held> inRace, back;
+    for (int level : {1, 4, 10}) {
+        state::Menu::levelcounter = level - 1;
+        state::Menu::LapsCheck = frontend::Menu::lapsFor(level - 1);
+        rt.loadScene(level);
+        runUntil(*game, 0.5f, [] { return false; });
+        draw();
+        inRace.push_back({rt.assets().meshCount(), renderer.meshesHeld(), renderer.meshBytesHeld()});
+        rt.loadScene(state::scenes::menu);
+        runUntil(*game, 0.2f, [] { return false; });
+        draw();
+        back.push_back({rt.assets().meshCount(), renderer.meshesHeld(), renderer.meshBytesHeld()});
+    }
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        SCOPED_TRACE("race " + std::to_string(i + 1));
+        // each race held its scenery, megabytes of it, which went with the race
+        EXPECT_GT(inRace[i].gpuBytes, back[i].gpuBytes + (4u << 20));
+        EXPECT_GT(inRace[i].assets, back[i].assets + 20);
+        // and the menu after the third race holds what it held after the first, but for the
+        // models of trucks first met in a later race, which the run keeps from its start
+        EXPECT_EQ(back[i].assets, back[0].assets);
+        EXPECT_LT(back[i].gpuBytes, back[0].gpuBytes + (1u << 20));
+    }
 }
 
 TEST_F(WorldLooks, ARepaintInTheGarageChangesTheBodysPixels) {
