@@ -25,7 +25,10 @@ void MeshesOwner::describe(Describe<MeshesOwner>& d) {
 void MeshesOwner::onDestroy() {
     if (!prefix.empty()) runtime().assets().removeMeshes(prefix);
 }
-void ShadowCaster::describe(Describe<ShadowCaster>& d) { d.name("ShadowCaster"); }
+void ShadowCaster::describe(Describe<ShadowCaster>& d) {
+    d.name("ShadowCaster");
+    d.value("blob", &ShadowCaster::blob);
+}
 void Camera::describe(Describe<Camera>& d) { d.name("Camera"); }
 void Light::describe(Describe<Light>& d) { d.name("Light"); }
 void ParticleSystem::describe(Describe<ParticleSystem>& d) { d.name("ParticleSystem"); }

@@ -121,6 +121,10 @@ public:
 class ShadowCaster : public ComponentOf<ShadowCaster> {
 public:
     static void describe(Describe<ShadowCaster>& d);
+    // Without a shadow map a dark disc under its bounds stands in for the shadow: right for
+    // one thing standing on the ground (a truck), wrong for a block of merged scenery, whose
+    // disc would darken a hundred metres of ground wherever its lowest point is.
+    bool blob = true;
 };
 
 class Camera : public ComponentOf<Camera> {

@@ -353,12 +353,14 @@ void Renderer::refreshLists(engine::Runtime& runtime) {
     listsVersion_ = runtime.structureVersion();
     items_.clear();
     casters_.clear();
+    blobCasters_.clear();
     for (engine::MeshRenderer* mr : runtime.findAll<engine::MeshRenderer>())
         if (mr->enabled()) items_.push_back({mr, &mr->object()});
     std::vector<engine::MeshRenderer*> parts;
     for (engine::ShadowCaster* c : runtime.findAll<engine::ShadowCaster>()) {
         if (!c->enabled()) continue;
         casters_.push_back(&c->object());
+        if (c->blob) blobCasters_.push_back(&c->object());
         parts.clear();
         c->object().collectInChildren(parts);
         for (Item& item : items_)
@@ -778,7 +780,7 @@ void Renderer::drawBlobs(engine::Runtime&) {
     shade.color = engine::Vec4(0.0f, 0.0f, 0.0f, 0.35f);
     Batch blobs{&disc, &shade, {}, 0.0f};
     std::vector<engine::MeshRenderer*> parts;
-    for (engine::SceneObject* caster : casters_) {
+    for (engine::SceneObject* caster : blobCasters_) {
         engine::Mat4 world = caster->worldMatrix();
         engine::Mat4 toLocal = glm::inverse(world);
         engine::Vec3 lo(1e9f), hi(-1e9f);

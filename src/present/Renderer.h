@@ -151,6 +151,7 @@ private:
     int textureLevel_ = 0;
     std::vector<Item> items_;
     std::vector<engine::SceneObject*> casters_;
+    std::vector<engine::SceneObject*> blobCasters_;  // those with a disc under them at low quality
     std::uint64_t listsVersion_ = 0;
     const engine::Runtime* listsRuntime_ = nullptr;
     std::vector<Batch> batches_;

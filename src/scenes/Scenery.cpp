@@ -158,7 +158,8 @@ public:
                 const auto& area = areas_.at(k.cell);
                 r.range = {k.from, c.until, area.first, area.second};
             }
-            if (c.casts) o.add<engine::ShadowCaster>();
+            // a block spans about a hundred metres: it casts in the shadow map alone
+            if (c.casts) o.add<engine::ShadowCaster>().blob = false;
         }
     }
 

@@ -460,6 +460,66 @@ TEST_F(RenderTest, ACasterMovedAndDrawnAgainInTheSameFrameCastsItsShadowWhereItS
     EXPECT_LT(after[0], after[1] / 10) << "no shadow is left where the box stood";
 }
 
+// At low quality a caster gets a dark disc under its bounds in place of a shadow map: a box
+// the size of a truck does, a block of merged scenery (parts far apart) does not, or one disc
+// would darken all the ground between its parts.
+TEST_F(RenderTest, AtLowQualityADiscLiesUnderACasterThatAsksForOneAndNoWhereElse) {
+    struct Case {
+        const char* what;
+        bool wide, blob, darkens;
+    };
+    const Case cases[] = {
+        {"a truck-sized box", false, true, true},
+        {"a wide block with a disc", true, true, true},  // the disc such a block would get
+        {"a wide block of merged scenery", true, false, false},
+    };
+    auto& ground = runtime.activeScene().create("ground");
+    ground.local.position = {0.0f, -1.05f, 10.0f};
+    auto& gr = ground.add<engine::MeshRenderer>();
+    gr.mesh = &runtime.assets().addMesh("ground", engine::Mesh::box({60.0f, 0.1f, 40.0f}));
+    gr.material = &runtime.assets().material("sand", {0.8f, 0.8f, 0.8f, 1.0f});
+    runtime.renderSettings().qualityLevel = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SceneObject* caster = box;
+        if (c.wide) {
+            // two parts out of view either side, their bounds spanning the ground in view
+            caster = &runtime.activeScene().create("block");
+            for (float x : {-14.0f, 14.0f}) {
+                auto& part = runtime.activeScene().create("part", caster);
+                part.local.position = {x, 0.0f, 4.0f};
+                auto& mr = part.add<engine::MeshRenderer>();
+                mr.mesh = &runtime.assets().mesh("box");
+                mr.material = &runtime.assets().material("red");
+            }
+        }
+        auto& sc = caster->add<engine::ShadowCaster>();
+        sc.blob = c.blob;
+        frames(1);
+        auto shot = [&](bool shadows) {
+            runtime.renderSettings().shadows = shadows;
+            render();
+            return pixels;
+        };
+        auto plain = shot(false);
+        if (IsSkipped()) return;
+        auto shaded = shot(true);
+        int darker = 0;
+        for (int y = 380; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                std::size_t i = (static_cast<std::size_t>(y) * 1280 + x) * 4;
+                if (shaded[i] + 25 < plain[i] && shaded[i + 1] + 25 < plain[i + 1]) ++darker;
+            }
+        if (c.darkens)
+            EXPECT_GT(darker, 200);
+        else
+            EXPECT_EQ(darker, 0);
+        // the next case starts without this caster
+        sc.setEnabled(false);
+        frames(1);
+    }
+}
+
 // A ground big enough to be drawn in parts, seen from inside it: the parts behind the camera
 // are left out, and none in view is.
 TEST_F(RenderTest, AGroundSeenFromInsideItIsDrawnToTheHorizonWithoutHoles) {

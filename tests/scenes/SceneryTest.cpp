@@ -8,6 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Runtime.h"
 #include "state/Scenes.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachQuality, Scenery, testing::Values(0, 1, 2));
+
+// Without a shadow map the trucks get a disc under them; the merged blocks of scenery, a
+// hundred metres across, cast in the map alone.
+TEST_F(Scenery, OnlyTheTrucksAskForADiscUnderThemWithoutAShadowMap) {
+    runtime.renderSettings().qualityLevel = 0;
+    load(state::scenes::firstLevel + 4);
+    int trucks = 0, blocks = 0;
+    for (engine::ShadowCaster* c : runtime.findAll<engine::ShadowCaster>()) {
+        const engine::SceneObject& o = c->object();
+        bool truck = o.tag == state::tags::player || o.tag == state::tags::ai;
+        EXPECT_EQ(c->blob, truck) << o.path();
+        trucks += truck;
+        blocks += !truck;
+    }
+    EXPECT_EQ(trucks, 5);
+    EXPECT_GT(blocks, 0);
+}
 
 TEST(DrawRange, HoldsFromItsNearEdgeUpToButNotIncludingItsFarEdge) {
     engine::DrawRange r{10.0f, 50.0f, {0.0f, 0.0f}, {100.0f, 20.0f}};
