@@ -277,9 +277,10 @@ std::vector<float> synthesize(const std::string& clip) {
 
 // Null for a music track still being composed.
 Mixer::Samples Mixer::clip(const std::string& id) {
+    // music is the composer's to keep or let go
+    if (isMusic(id)) return composer_.track(id);
     auto& slot = cache_[id];
-    if (!slot)
-        slot = isMusic(id) ? composer_.track(id) : std::make_shared<const std::vector<float>>(synthesize(id));
+    if (!slot) slot = std::make_shared<const std::vector<float>>(synthesize(id));
     return slot;
 }
 

@@ -25,6 +25,18 @@ MusicComposer::~MusicComposer() {
 
 MusicComposer::Track MusicComposer::track(const std::string& clip) {
     std::lock_guard lock(mutex_);
+    if (recent_.empty() || recent_.front() != clip) {
+        std::erase(recent_, clip);
+        recent_.push_front(clip);
+        if (recent_.size() > 2) {
+            // a voice still playing it holds its own share of the samples
+            const std::string& old = recent_.back();
+            ready_.erase(old);
+            asked_.erase(old);
+            std::erase(queue_, old);
+            recent_.pop_back();
+        }
+    }
     if (auto it = ready_.find(clip); it != ready_.end()) return it->second;
     if (asked_.insert(clip).second) {
         queue_.push_back(clip);
@@ -40,6 +52,11 @@ void MusicComposer::finish() {
     idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
 }
 
+std::size_t MusicComposer::kept() {
+    std::lock_guard lock(mutex_);
+    return ready_.size();
+}
+
 void MusicComposer::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -51,7 +68,8 @@ void MusicComposer::run() {
         lock.unlock();
         auto composed = std::make_shared<const std::vector<float>>(synthesize(clip));
         lock.lock();
-        ready_[clip] = std::move(composed);
+        // one forgotten while it was being composed is not kept
+        if (asked_.count(clip)) ready_[clip] = std::move(composed);
         busy_ = false;
         if (queue_.empty()) idle_.notify_all();
     }

@@ -17,7 +17,8 @@ bool isMusic(const std::string& clip);
 
 // Composes music tracks on a thread of its own. A track takes tens of milliseconds to
 // write, so neither the first menu frame nor a scene load waits for one: the music starts
-// a few frames later instead. A track once composed is kept for the rest of the run.
+// a few frames later instead. The two tracks asked for last (the menu's and the race's) are
+// kept; an older one, megabytes of samples, goes and is composed again if asked for again.
 class MusicComposer {
 public:
     using Track = std::shared_ptr<const std::vector<float>>;
@@ -32,6 +33,8 @@ public:
     Track track(const std::string& clip);
     // Blocks until every track asked for so far is composed.
     void finish();
+    // How many composed tracks are kept.
+    std::size_t kept();
 
 private:
     void run();
@@ -40,6 +43,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<std::string> queue_;
     std::set<std::string> asked_;
+    std::deque<std::string> recent_;  // the last asked for first
     std::map<std::string, Track> ready_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;
