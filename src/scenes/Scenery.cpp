@@ -57,16 +57,32 @@ float noise(float x, float z, std::uint32_t seed) {
     return glm::mix(a, b, tz);
 }
 
-// Distance across the ground to the nearest point of the track's centre line.
+// Distance across the ground to the nearest point of the track's centre line, exact up to
+// `reach`; past it, some distance at least `reach`. The terrain asks for it five times a
+// vertex, so the points are kept in order along x and only those within reach of the
+// answer so far are looked at.
 class TrackDistance {
 public:
     explicit TrackDistance(const TrackData& t) {
         const auto& c = t.centre();
         for (std::size_t i = 0; i < c.size(); i += 4) points_.push_back({c[i].x, c[i].z});
+        std::sort(points_.begin(), points_.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
     }
-    float operator()(float x, float z) const {
-        float best = 1e18f;
-        for (const auto& p : points_) best = std::min(best, (p.x - x) * (p.x - x) + (p.y - z) * (p.y - z));
+    float operator()(float x, float z, float reach = std::numeric_limits<float>::infinity()) const {
+        float best = std::numeric_limits<float>::max();
+        auto closer = [&](const engine::Vec2& p) {
+            float dx = (p.x - x) * (p.x - x);
+            // the points further along x lie further off still
+            if (dx >= std::min(best, reach * reach)) return false;
+            best = std::min(best, dx + (p.y - z) * (p.y - z));
+            return true;
+        };
+        auto from = std::lower_bound(points_.begin(), points_.end(), x,
+                                     [](const engine::Vec2& p, float v) { return p.x < v; });
+        for (auto it = from; it != points_.end() && closer(*it); ++it) {
+        }
+        for (auto it = from; it != points_.begin() && closer(*(it - 1)); --it) {
+        }
         return std::sqrt(best);
     }
 
@@ -91,7 +107,8 @@ struct Desert {
     // 0 by the road, 1 from where the wild desert takes over; mesas only stand far out
     float share(float d) const { return glm::smoothstep(flatReach, flatReach + 140.0f, d); }
     float height(float x, float z) const {
-        float d = distance(x, z);
+        // past flatReach + 500 m nothing below depends on how far
+        float d = distance(x, z, flatReach + 500.0f);
         float w = share(d);
         float h = wild(x, z);
         if (d < flatReach + 500.0f)
@@ -498,7 +515,7 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
         float off = clear + (r < 0.25f ? random.range(2.5f, 6.0f) : random.range(8.0f, 90.0f));
         vehicle::Pose p = t.poseAt(d, side * off);
         Vec3 at = p.position;
-        if (distance(at.x, at.z) < clear + 2.0f) continue;  // another stretch of road runs here
+        if (distance(at.x, at.z, clear + 2.0f) < clear + 2.0f) continue;  // another stretch of road runs here
         at.y = desert.height(at.x, at.z);
         float yaw = random.range(0.0f, 360.0f);
         if (off < clear + 6.5f) {
