@@ -100,18 +100,18 @@ float holding(const VehicleController& t, float speed) {
 
 class TruckCharacterTest : public DrivingTest {
 protected:
-    VehicleController& fresh(const vehicle::TruckData& spec) {
+    VehicleController& fresh(const vehicle::TruckData& figures) {
         emptyWorld();
         auto& t = truck("Truck", Vec3(0.0f));
-        t.applyTruck(spec);
+        t.applyTruck(figures);
         seconds(1.0f);
         return t;
     }
 
-    Character measure(const vehicle::TruckData& spec) {
+    Character measure(const vehicle::TruckData& figures) {
         Character c;
         {
-            auto& t = fresh(spec);
+            auto& t = fresh(figures);
             t.gas = 1.0f;
             for (int i = 0; i < 60 * 30; ++i) {
                 frames(1);
@@ -129,7 +129,7 @@ protected:
         }
         {
             // 18 m/s, the steering wound on slowly until the tyres give up
-            auto& t = fresh(spec);
+            auto& t = fresh(figures);
             float smooth = 0.0f;
             for (int i = 0; i < 60 * 14; ++i) {
                 t.gas = holding(t, 18.0f);
@@ -142,7 +142,7 @@ protected:
         }
         {
             // a gentle steady bend at 14 m/s
-            auto& t = fresh(spec);
+            auto& t = fresh(figures);
             float rollSum = 0.0f, sideSum = 0.0f;
             for (int i = 0; i < 60 * 9; ++i) {
                 t.gas = holding(t, 14.0f);
@@ -157,7 +157,7 @@ protected:
         }
         {
             // full gas into a right-hander at 16 m/s with the wheel held where it is
-            auto& t = fresh(spec);
+            auto& t = fresh(figures);
             for (int i = 0; i < 60 * 8; ++i) {
                 bool bend = i >= 60 * 5;
                 t.gas = bend ? 1.0f : holding(t, 16.0f);
@@ -186,16 +186,16 @@ std::string describe(const std::string& name, const Character& c) {
 // other truck whose figure is clearly different; and each shifts its weight, back as it
 // pulls away and forward as it brakes.
 TEST_F(TruckCharacterTest, EveryTruckDrivesAsItsFiguresSay) {
-    const auto specs = truckSpecs();
-    ASSERT_EQ(specs.size(), 7u);
+    const auto trucks = truckFigures();
+    ASSERT_EQ(trucks.size(), 7u);
     std::vector<Character> all;
-    for (const auto& spec : specs) all.push_back(measure(spec));
+    for (const auto& figures : trucks) all.push_back(measure(figures));
 
     auto power = [](const vehicle::TruckData& t) { return t.engineForce / t.mass; };
     auto softness = [](const vehicle::TruckData& t) { return t.bodyRoll / t.suspension; };
     auto looseness = [](const vehicle::TruckData& t) { return t.tyres.rearDrive * t.tyres.driveBite; };
-    for (std::size_t a = 0; a < specs.size(); ++a) {
-        const auto& sa = specs[a];
+    for (std::size_t a = 0; a < trucks.size(); ++a) {
+        const auto& sa = trucks[a];
         const Character& ca = all[a];
         SCOPED_TRACE(describe(sa.name, ca));
         EXPECT_GT(ca.toCruise, 2.0f);
@@ -205,8 +205,8 @@ TEST_F(TruckCharacterTest, EveryTruckDrivesAsItsFiguresSay) {
         EXPECT_GT(ca.dive, 0.5f);
         EXPECT_LT(ca.tailOut, 30.0f) << "a slide, not a spin";
         EXPECT_LT(ca.mostLean, 20.0f) << "the tyres give up before the truck tips";
-        for (std::size_t b = 0; b < specs.size(); ++b) {
-            const auto& sb = specs[b];
+        for (std::size_t b = 0; b < trucks.size(); ++b) {
+            const auto& sb = trucks[b];
             const Character& cb = all[b];
             SCOPED_TRACE(describe(sb.name, cb));
             if (power(sa) > 1.08f * power(sb)) {

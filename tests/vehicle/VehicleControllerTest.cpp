@@ -19,7 +19,7 @@ float degreesBetween(engine::Quat a, engine::Quat b) {
 }
 
 vehicle::TruckData truckSpec(int index) {
-    auto trucks = truckSpecs();
+    auto trucks = truckFigures();
     return index < static_cast<int>(trucks.size()) ? trucks[static_cast<std::size_t>(index)]
                                                    : vehicle::TruckData{};
 }

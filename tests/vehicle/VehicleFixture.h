@@ -35,7 +35,7 @@ inline vehicle::TrackData loadTrack(const std::string& file) {
 }
 
 // The trucks of assets/trucks.json, in garage order.
-inline std::vector<vehicle::TruckData> truckSpecs() {
+inline std::vector<vehicle::TruckData> truckFigures() {
     std::string error;
     auto trucks = vehicle::loadTrucks(assetPath("trucks.json"), error);
     EXPECT_TRUE(trucks) << error;
