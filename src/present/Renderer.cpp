@@ -188,8 +188,7 @@ Renderer::~Renderer() {
         if (t) glDeleteTextures(1, &t);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
-    freeTarget(scene_);
-    freeTarget(accum_);
+    freeTrail();
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &instanceVbo_);
     particles_.reset();
@@ -387,17 +386,14 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     engine::MotionBlur* blur = nullptr;
     for (engine::MotionBlur* b : runtime.findAll<engine::MotionBlur>())
         if (!blur && b->enabled()) blur = b;
-    if (blur) {
-        ensureTarget(scene_, vp.width, vp.height, true);
-        ensureTarget(accum_, vp.width, vp.height, false);
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
-        glViewport(0, 0, vp.width, vp.height);
-    } else {
-        accumValid_ = false;
-        glViewport(vp.x, glY, vp.width, vp.height);
-        glScissor(vp.x, glY, vp.width, vp.height);
-        glEnable(GL_SCISSOR_TEST);
-    }
+    // a nitro burst over, its 4 MB of trail go back until the next one
+    if (blur)
+        ensureTrail(vp.width, vp.height);
+    else
+        freeTrail();
+    glViewport(vp.x, glY, vp.width, vp.height);
+    glScissor(vp.x, glY, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
     engine::Mat4 viewProj(1.0f);
     bool haveCamera = false;
     drawWorld(runtime, vp.width, vp.height, viewProj, haveCamera);
@@ -812,64 +808,49 @@ void Renderer::drawBlobs(engine::Runtime&) {
 }
 
 void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amount) {
-    // The new frame is blended over what the last frames left, so moving things trail.
-    float keep = accumValid_ ? std::clamp(amount, 0.0f, 1.0f) * 0.75f : 0.0f;
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(blitProgram_);
-    glBindVertexArray(emptyVao_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(loc(blitProgram_, "uTex"), 0);
-    glUniform1f(loc(blitProgram_, "uAlpha"), 1.0f - keep);
-    glBindFramebuffer(GL_FRAMEBUFFER, accum_.fbo);
-    glViewport(0, 0, w, h);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    accumValid_ = true;
-
+    // What the last frames left is laid over the new frame, so moving things trail; the
+    // result is kept for the next frame. The world is drawn straight into the target, so the
+    // trail needs one picture of its own and no second depth buffer.
+    float keep = trailValid_ ? std::clamp(amount, 0.0f, 1.0f) * 0.75f : 0.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
-    glDisable(GL_BLEND);
-    glUniform1f(loc(blitProgram_, "uAlpha"), 1.0f);
-    glBindTexture(GL_TEXTURE_2D, accum_.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, trail_.texture);
+    if (keep > 0.0f) {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(blitProgram_);
+        glBindVertexArray(emptyVao_);
+        glUniform1i(loc(blitProgram_, "uTex"), 0);
+        glUniform1f(loc(blitProgram_, "uAlpha"), keep);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    trailValid_ = true;
     glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
 }
 
-void Renderer::ensureTarget(Target& t, int w, int h, bool withDepth) {
-    if (t.fbo && t.width == w && t.height == h) return;
-    freeTarget(t);
-    accumValid_ = false;
-    t.width = w;
-    t.height = h;
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
+void Renderer::ensureTrail(int w, int h) {
+    if (trail_.texture && trail_.width == w && trail_.height == h) return;
+    freeTrail();
+    trail_ = {0, w, h};
+    glGenTextures(1, &trail_.texture);
+    glBindTexture(GL_TEXTURE_2D, trail_.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    if (withDepth) {
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Renderer::freeTarget(Target& t) {
-    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.color) glDeleteTextures(1, &t.color);
-    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    t = Target{};
+void Renderer::freeTrail() {
+    if (trail_.texture) glDeleteTextures(1, &trail_.texture);
+    trail_ = Trail{};
+    trailValid_ = false;
 }
 
 bool isSoftwareRasteriser(std::string_view renderer) {

@@ -78,8 +78,8 @@ private:
         float radius = 0.0f;
         engine::Vec3 min{0.0f}, max{0.0f};
     };
-    struct Target {
-        unsigned fbo = 0, color = 0, depth = 0;
+    struct Trail {
+        unsigned texture = 0;
         int width = 0, height = 0;
     };
     // Per instance: model matrix, then the normal matrix's three columns.
@@ -131,8 +131,8 @@ private:
     void drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
                  engine::Vec3 sunDir, float time);
     void blurInto(unsigned target, int x, int y, int w, int h, float amount);
-    void ensureTarget(Target& t, int w, int h, bool withDepth);
-    void freeTarget(Target& t);
+    void ensureTrail(int w, int h);
+    void freeTrail();
 
     std::string error_;
     const MeshProgram& useMeshProgram(int variant);
@@ -161,8 +161,8 @@ private:
     std::uint64_t checkedRemovals_ = 0;
     std::map<std::string, unsigned> textures_;
     std::unique_ptr<engine::Mesh> disc_;
-    Target scene_, accum_;
-    bool accumValid_ = false;
+    Trail trail_;  // what the motion blur keeps of the last frames
+    bool trailValid_ = false;
     engine::Vec3 eye_{0.0f};
     float focal_ = 1.0f;  // 1 / tan(half the vertical field of view)
     FrameStats stats_;
