@@ -10,28 +10,18 @@
 
 namespace present {
 
-const Font::Glyph& Font::Atlas::glyph(char32_t c) const {
-    if (c < static_cast<char32_t>(firstChar) || c >= static_cast<char32_t>(firstChar + charCount)) c = U'?';
-    return glyphs[c - firstChar];
-}
-
 namespace {
 
-// How many rows of a `width` wide bitmap stbtt_BakeFontBitmap fills, by its own rule: glyphs
-// left to right a pixel apart, a new row under the tallest when one does not fit.
-int bakedRows(const stbtt_fontinfo& info, float scale, int width) {
-    int x = 1, y = 1, bottom = 1;
-    for (int c = Font::firstChar; c < Font::firstChar + Font::charCount; ++c) {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(&info, stbtt_FindGlyphIndex(&info, c), scale, scale, &x0, &y0, &x1, &y1);
-        if (x + (x1 - x0) + 1 >= width) y = bottom, x = 1;
-        x += x1 - x0 + 1;
-        bottom = std::max(bottom, y + (y1 - y0) + 1);
-    }
-    return bottom;
+char32_t latin1(char32_t c) {
+    return c < static_cast<char32_t>(Font::firstChar) ||
+                   c >= static_cast<char32_t>(Font::firstChar + Font::charCount)
+               ? U'?'
+               : c;
 }
 
 }  // namespace
+
+const Font::Glyph& Font::Atlas::glyph(char32_t c) const { return glyphs[latin1(c) - firstChar]; }
 
 Font::Font() = default;
 Font::~Font() = default;
@@ -64,32 +54,56 @@ Font::Atlas* Font::atlas(int pixelSize) {
 
     Atlas a;
     a.pixelSize = pixelSize;
+    // about six glyphs of the size to a row, in the widths textures come in
+    a.width = 256;
+    while (a.width < 6 * pixelSize && a.width < 2048) a.width *= 2;
     stbtt_fontinfo info;
     stbtt_InitFont(&info, data_.data(), 0);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
-    std::vector<stbtt_bakedchar> baked(charCount);
-    auto bake = [&](int width, int height) {
-        a.width = width;
-        a.height = height;
-        a.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        return stbtt_BakeFontBitmap(data_.data(), 0, static_cast<float>(pixelSize), a.pixels.data(), width,
-                                    height, firstChar, charCount, baked.data()) > 0;
-    };
-    // The narrowest square that holds every glyph, cut to the rows they fill: the big sizes
-    // would leave half their square empty, and the texture made from it stays for the run.
-    int side = 128;
-    while (side < 4096 && bakedRows(info, scale, side) >= side) side *= 2;
-    if (!bake(side, bakedRows(info, scale, side) + 1))
-        for (side = 128; side <= 4096 && !bake(side, side); side *= 2) {
-        }
-    a.ascent = static_cast<float>(ascent) * scale;
-    a.descent = -static_cast<float>(descent) * scale;
-    for (const stbtt_bakedchar& b : baked)
-        a.glyphs.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                            static_cast<float>(b.y1), b.xoff, b.yoff, b.xadvance});
+    a.scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    a.ascent = static_cast<float>(ascent) * a.scale;
+    a.descent = -static_cast<float>(descent) * a.scale;
+    for (int c = firstChar; c < firstChar + charCount; ++c) {
+        int g = stbtt_FindGlyphIndex(&info, c);
+        int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &advance, &bearing);
+        stbtt_GetGlyphBitmapBox(&info, g, a.scale, a.scale, &x0, &y0, &x1, &y1);
+        // the size alone until placed
+        a.glyphs.push_back({0.0f, 0.0f, static_cast<float>(x1 - x0), static_cast<float>(y1 - y0),
+                            static_cast<float>(x0), static_cast<float>(y0),
+                            a.scale * static_cast<float>(advance)});
+    }
     return &atlases_.emplace(pixelSize, std::move(a)).first->second;
+}
+
+bool Font::place(Atlas& a, char32_t c) {
+    Glyph& g = a.glyphs[latin1(c) - firstChar];
+    if (g.placed) return false;
+    // left to right a pixel apart, a new row under the lowest glyph when one does not fit
+    int w = static_cast<int>(g.x1 - g.x0), h = static_cast<int>(g.y1 - g.y0);
+    if (a.penX + w + 1 >= a.width) a.penX = 1, a.penY = a.height;
+    g.x0 = static_cast<float>(a.penX);
+    g.y0 = static_cast<float>(a.penY);
+    g.x1 = g.x0 + static_cast<float>(w);
+    g.y1 = g.y0 + static_cast<float>(h);
+    g.placed = true;
+    a.penX += w + 1;
+    a.height = std::max({a.height, a.penY + h + 1, 2});
+    return true;
+}
+
+std::vector<unsigned char> Font::bitmap(const Atlas& a, char32_t c) const {
+    const Glyph& g = a.glyph(c);
+    int w = static_cast<int>(g.x1 - g.x0), h = static_cast<int>(g.y1 - g.y0);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w + 2) * static_cast<std::size_t>(h + 2), 0);
+    if (w > 0 && h > 0 && loaded()) {
+        stbtt_fontinfo info;
+        stbtt_InitFont(&info, data_.data(), 0);
+        stbtt_MakeGlyphBitmap(&info, pixels.data() + w + 3, w, h, w + 2, a.scale, a.scale,
+                              stbtt_FindGlyphIndex(&info, static_cast<int>(latin1(c))));
+    }
+    return pixels;
 }
 
 float Font::width(std::string_view text, int pixelSize) {

@@ -101,7 +101,7 @@ UiPainter::UiPainter(Font& font) : font_(font) {
 UiPainter::~UiPainter() {
     for (auto& [size, atlas] : font_.atlases())
         if (atlas.texture) glDeleteTextures(1, &atlas.texture);
-    // their pixels went with the upload: a painter that comes after bakes them anew
+    // their glyphs live in the textures: a painter that comes after places them anew
     font_.atlases().clear();
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &disc_);
@@ -181,6 +181,44 @@ float UiPainter::textWidth(std::string_view text, float fontSize) {
     return font_.width(text, pixelSize(fontSize)) / viewport_.scale();
 }
 
+void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
+    std::vector<char32_t> fresh;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = nextCodePoint(text, i);
+        if (font_.place(atlas, c)) fresh.push_back(c);
+    }
+    if (fresh.empty()) return;
+    // quads already waiting may read the texture as it was
+    flush();
+    if (atlas.height > atlas.textureHeight) {
+        // Grown past its texture: a taller one, room for a couple more rows, with every glyph
+        // placed so far drawn into it again.
+        if (atlas.texture) glDeleteTextures(1, &atlas.texture);
+        atlas.textureHeight = atlas.height + 2 * atlas.pixelSize;
+        glGenTextures(1, &atlas.texture);
+        glBindTexture(GL_TEXTURE_2D, atlas.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.textureHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        fresh.clear();
+        for (std::size_t i = 0; i < atlas.glyphs.size(); ++i)
+            if (atlas.glyphs[i].placed) fresh.push_back(static_cast<char32_t>(Font::firstChar + i));
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (char32_t c : fresh) {
+        const Font::Glyph& g = atlas.glyph(c);
+        std::vector<unsigned char> pixels = font_.bitmap(atlas, c);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(g.x0) - 1, static_cast<int>(g.y0) - 1,
+                        static_cast<int>(g.x1 - g.x0) + 2, static_cast<int>(g.y1 - g.y0) + 2, GL_RED,
+                        GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void UiPainter::text(std::string_view text, const engine::Rect& box, float fontSize, engine::Vec4 color,
                      engine::TextAlign align) {
     if (text.empty() || color.a <= 0.0f || fontSize <= 0.0f) return;
@@ -222,24 +260,11 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
         start = nl + 1;
     }
 
-    if (!atlas->texture) {
-        glGenTextures(1, &atlas->texture);
-        glBindTexture(GL_TEXTURE_2D, atlas->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->width, atlas->height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     atlas->pixels.data());
-        // the texture is all that is drawn from now on; a few megabytes an atlas
-        std::vector<unsigned char>().swap(atlas->pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    for (const Line& l : lines) drawGlyphs(*atlas, l.text);
     useTexture(atlas->texture);
     float lineHeight = (atlas->ascent + atlas->descent) * 1.1f * unit;
     float top = box.center().y - 0.5f * lineHeight * static_cast<float>(lines.size());
-    float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->height);
+    float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->textureHeight);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         float w = lines[k].width * unit;
         float x = align == engine::TextAlign::Left    ? box.min.x

@@ -36,6 +36,8 @@ public:
 
 private:
     void flush();
+    // Places the glyphs of `text` its atlas has not drawn yet, and draws them into its texture.
+    void drawGlyphs(Font::Atlas& atlas, std::string_view text);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c);
     void useTexture(unsigned texture);
     int pixelSize(float fontSize) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "present/Font.h"
@@ -65,17 +66,55 @@ TEST(Font, EverySizeIsDrawnFromAFewBakedAtlasesWithoutChangingItsWidth) {
                 0.06f * font.width("Dustline", 30));
 }
 
-TEST(Font, AnAtlasIsCutToTheRowsItsGlyphsFill) {
+TEST(Font, GlyphsArePlacedAsTextsAskForThemAPixelApartInsideTheAtlas) {
     present::Font font;
     ASSERT_TRUE(font.load(present::Font::defaultFile));
     for (int px : present::Font::bakedSizes) {
-        const present::Font::Atlas& a = *font.atlas(px);
-        float lowest = 0.0f;
-        for (const auto& g : a.glyphs) lowest = std::max(lowest, g.y1);
-        EXPECT_LE(lowest, static_cast<float>(a.height)) << px << " px: every glyph inside";
-        EXPECT_GE(lowest, static_cast<float>(a.height - 2)) << px << " px: no empty rows below the glyphs";
-        EXPECT_LE(a.height, a.width) << px;
-        EXPECT_EQ(a.pixels.size(), static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+        present::Font::Atlas& a = *font.atlas(px);
+        EXPECT_EQ(a.height, 0) << px << " px: nothing placed before a text asks";
+        for (char32_t c : std::u32string_view(U"5432")) EXPECT_TRUE(font.place(a, c)) << px;
+        EXPECT_FALSE(font.place(a, U'5')) << px << " px: placed once";
+        EXPECT_LE(a.height, static_cast<int>(1.5f * static_cast<float>(px)) + 2)
+            << px << " px: a countdown's digits fill one row";
+        for (char32_t c = present::Font::firstChar; c < present::Font::firstChar + present::Font::charCount;
+             ++c)
+            font.place(a, c);
+        std::vector<const present::Font::Glyph*> placed;
+        for (const auto& g : a.glyphs) placed.push_back(&g);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto& g = *placed[i];
+            ASSERT_TRUE(g.placed);
+            EXPECT_TRUE(g.x0 >= 1 && g.y0 >= 1 && g.x1 + 1 < static_cast<float>(a.width) &&
+                        g.y1 + 1 <= static_cast<float>(a.height))
+                << px << " px: glyph " << i << " and its empty border inside the atlas";
+            for (std::size_t k = 0; k < i; ++k) {
+                const auto& o = *placed[k];
+                bool apart = g.x0 > o.x1 || o.x0 > g.x1 || g.y0 > o.y1 || o.y0 > g.y1;
+                EXPECT_TRUE(apart) << px << " px: glyphs " << k << " and " << i << " touch";
+            }
+        }
+    }
+}
+
+TEST(Font, AGlyphsBitmapHasItsInkInsideAnEmptyBorder) {
+    present::Font font;
+    ASSERT_TRUE(font.load(present::Font::defaultFile));
+    present::Font::Atlas& a = *font.atlas(48);
+    for (char32_t c : {U'W', U' ', U'\u20ac'}) {
+        font.place(a, c);
+        const auto& g = a.glyph(c);
+        int w = static_cast<int>(g.x1 - g.x0) + 2, h = static_cast<int>(g.y1 - g.y0) + 2;
+        std::vector<unsigned char> pixels = font.bitmap(a, c);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        int ink = 0, border = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                (edge ? border : ink) += pixels[static_cast<std::size_t>(y * w + x)] > 0;
+            }
+        EXPECT_EQ(border, 0) << static_cast<int>(c);
+        EXPECT_EQ(ink > 100, c != U' ')
+            << static_cast<int>(c) << ": W and the '?' that stands for the euro have ink";
     }
 }
 

@@ -106,6 +106,38 @@ TEST_F(RenderTest, DrawsTheBoxTheBarAndTheLabelWhereTheyBelong) {
     EXPECT_EQ(brightIn(600, 80, 790, 200), 0);
 }
 
+TEST_F(RenderTest, ATextDrawnAfterItsAtlasGrewShowsTheGlyphsPlacedBefore) {
+    render();
+    if (IsSkipped()) return;
+    std::vector<bool> alone;
+    for (int y = 80; y < 200; ++y)
+        for (int x = 800; x < 1200; ++x) alone.push_back(brightIn(x, y, x + 1, y + 1) == 1);
+    // In one frame: HELLO places its letters, a line of all Latin-1 at the same size outgrows
+    // the atlas's texture, and HELLO again, lower, draws from the texture that replaced it.
+    auto add = [&](const std::string& name, engine::Vec2 at, std::string text, engine::TextAlign align) {
+        auto& o = box->scene().create(name);
+        auto& r = o.add<engine::UiRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0.0f, 0.0f};
+        r.position = at;
+        r.size = {400.0f, 120.0f};
+        auto& l = o.add<engine::TextLabel>();
+        l.text = std::move(text);
+        l.fontSize = label->fontSize;
+        l.color = label->color;
+        l.align = align;
+    };
+    std::string all;
+    for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
+    add("everything", {0.0f, 600.0f}, all, engine::TextAlign::Left);
+    add("again", {800.0f, 300.0f}, "HELLO", label->align);
+    render();
+    std::vector<bool> after;
+    for (int y = 300; y < 420; ++y)
+        for (int x = 800; x < 1200; ++x) after.push_back(brightIn(x, y, x + 1, y + 1) == 1);
+    EXPECT_GT(std::count(alone.begin(), alone.end(), true), 800);
+    EXPECT_EQ(after, alone) << "the same letters in the same pixels";
+}
+
 TEST_F(RenderTest, AMeshOnlyTheRendererReadsLetsItsVerticesGoOnceDrawnAndIsStillDrawn) {
     auto& mr = *box->get<engine::MeshRenderer>();
     const engine::Mesh& shared = *mr.mesh;
