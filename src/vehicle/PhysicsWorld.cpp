@@ -15,8 +15,23 @@ namespace vehicle {
 
 float Ground::height(float x, float z) const { return terrain ? terrain->height(x, z) : planeY; }
 
+namespace {
+
+// A race holds a few dozen contacts at a time (13 contact sets and 30 pair tests at most
+// over a long race of Level 10): five trucks on the ground, against each other and the
+// barriers beside them. Bullet's default pools are sized for thousands and take megabytes
+// up front; past these it takes more from the heap, so a pile-up still works.
+btDefaultCollisionConstructionInfo raceSizedPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
+}  // namespace
+
 struct BulletWorld {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{raceSizedPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
