@@ -60,7 +60,8 @@ std::vector<engine::Vec2> outlineOf(const vehicle::TrackData& track) {
     std::vector<engine::Vec2> points;
     float length = track.length();
     for (int i = 0; i < samples; ++i) {
-        engine::Vec3 p = track.pointAt(length * static_cast<float>(i) / samples);
+        // the centre line alone: a listed track does not build its ground
+        engine::Vec3 p = track.centreAt(length * static_cast<float>(i) / samples);
         points.push_back({p.x, -p.z});
     }
     engine::Vec2 lo = points.front(), hi = points.front();

@@ -315,9 +315,11 @@ void buildOpponents(engine::Scene& s, const GameAssets& assets, const TrackData&
 
 void buildRaceScene(engine::Scene& s, const GameAssets& assets, int buildIndex) {
     bool tutorial = buildIndex == state::scenes::tutorial;
-    const TrackData& t =
-        tutorial ? assets.tutorial
-                 : assets.levels[static_cast<std::size_t>(buildIndex - state::scenes::firstLevel)];
+    // A copy, whose ground goes with the race's physics when the race ends instead of staying
+    // with the list of tracks for the rest of the run.
+    const TrackData t = tutorial
+                            ? assets.tutorial
+                            : assets.levels[static_cast<std::size_t>(buildIndex - state::scenes::firstLevel)];
     auto grid = t.gridSlots();
 
     buildWorld(s, assets, t);

@@ -28,6 +28,22 @@ btDefaultCollisionConstructionInfo raceSizedPools() {
     return info;
 }
 
+// Bullet's height field over the terrain's own store of heights, so the ground is kept once.
+class TerrainField : public btHeightfieldTerrainShape {
+public:
+    explicit TerrainField(const Terrain& terrain)
+        : btHeightfieldTerrainShape(terrain.grid().countX, terrain.grid().countZ, &unread,
+                                    terrain.minHeight(), terrain.maxHeight(), 1, false),
+          heights_(terrain.grid().heights) {}
+
+protected:
+    btScalar getRawHeightFieldValue(int x, int z) const override { return heights_(x, z); }
+
+private:
+    static constexpr float unread = 0.0f;  // Bullet wants an array; every read comes above
+    const Terrain::VertexValues& heights_;
+};
+
 }  // namespace
 
 struct BulletWorld {
@@ -60,8 +76,7 @@ struct BulletWorld {
         t.setIdentity();
         if (terrain) {
             const Terrain::Grid& g = terrain->grid();
-            auto field = std::make_unique<btHeightfieldTerrainShape>(
-                g.countX, g.countZ, g.heights.data(), terrain->minHeight(), terrain->maxHeight(), 1, false);
+            auto field = std::make_unique<TerrainField>(*terrain);
             field->setLocalScaling(btVector3(g.cell, 1.0f, g.cell));
             // Bullet centres the field on its bounds
             t.setOrigin(btVector3(g.originX + 0.5f * g.cell * static_cast<float>(g.countX - 1),

@@ -43,6 +43,7 @@ public:
 
     // The ground becomes the track's terrain, for trucks already in the world too.
     void useTerrain(std::shared_ptr<const Terrain> terrain);
+    const std::shared_ptr<const Terrain>& terrain() const { return terrain_; }
     const Ground& ground();
 
     void addStaticBox(const StaticBox& box);

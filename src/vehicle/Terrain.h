@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,15 +15,60 @@ enum class Surface { road, sand };
 // Outside the grid the ground continues at the height of the nearest edge.
 class Terrain {
 public:
+    // Values at the lattice's vertices, read as one array row by row along x, kept in square
+    // tiles: a tile never set reads as the fill value throughout; one kept "smooth" whose
+    // values lie within 16 m of each other as steps of 1/4096 m above its lowest (two bytes a
+    // vertex instead of four); any other exactly.
+    class VertexValues {
+    public:
+        static constexpr int tile = 16;  // vertices along a tile's side
+
+        VertexValues() = default;
+        VertexValues(int countX, int countZ, float fill);
+        int tilesX() const { return tilesX_; }
+        int tilesZ() const { return tilesZ_; }
+        // room for this many tiles of each kind, so that setting them never copies the rest
+        void reserve(std::size_t exactTiles, std::size_t smoothTiles);
+        // tile * tile values row by row; those past the lattice's far edges are not kept
+        void setTile(int tx, int tz, const float* values, bool smooth);
+
+        float operator()(int x, int z) const;
+        float operator[](std::size_t k) const {
+            return (*this)(static_cast<int>(k % static_cast<std::size_t>(countX_)),
+                           static_cast<int>(k / static_cast<std::size_t>(countX_)));
+        }
+        std::size_t size() const {
+            return static_cast<std::size_t>(countX_) * static_cast<std::size_t>(countZ_);
+        }
+        bool empty() const { return size() == 0; }
+        std::size_t bytes() const;  // held for the values
+
+    private:
+        struct Tile {
+            std::int32_t at = -1;  // first value in exact_ or steps_; -1: not set
+            bool smooth = false;
+            float base = 0.0f;
+        };
+        static constexpr float step = 1.0f / 4096.0f;
+        int countX_ = 0, countZ_ = 0, tilesX_ = 0, tilesZ_ = 0;
+        float fill_ = 0.0f;
+        std::vector<Tile> tiles_;
+        std::vector<float> exact_;
+        std::vector<std::uint16_t> steps_;
+    };
+
     struct Grid {
         float originX = 0.0f;  // world position of vertex (0, 0)
         float originZ = 0.0f;
         float cell = 2.0f;  // metres between vertices
         int countX = 2;
         int countZ = 2;
-        std::vector<float> heights;  // countX * countZ, row by row along x: [z * countX + x]
-        // metres from the road's centre line at each vertex (large far from the road)
-        std::vector<float> roadDistance;
+        // Exact within reach of the road, where the trucks drive; in the open desert past
+        // it, smooth rolling hills no truck reaches, an eighth of a millimetre at most away.
+        VertexValues heights;
+        // metres from the road's centre line at each vertex (large far from the road),
+        // kept only within reach of it
+        VertexValues roadDistance;
     };
 
     // How the road shapes the ground: centre line samples (their y is the road height),
@@ -66,8 +112,8 @@ private:
     struct Cell {
         float h00, h10, h01, h11, u, v;
     };
-    Cell cellAt(const std::vector<float>& values, float x, float z) const;
-    float at(const std::vector<float>& values, float x, float z) const;
+    Cell cellAt(const VertexValues& values, float x, float z) const;
+    float at(const VertexValues& values, float x, float z) const;
 
     Grid grid_;
     float minHeight_ = 0.0f;

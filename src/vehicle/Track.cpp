@@ -109,14 +109,24 @@ void TrackData::shapeGround() {
     }
     centre_ = shaped;
 
-    Terrain::Shape shape;
-    shape.centre = centre_;
-    shape.crossSlope = crossSlope_;
-    shape.roadHalfWidth = 0.5f * roadWidth;
-    shape.flatHalfWidth = 0.5f * roadWidth + relief.sand + barrierThickness + 1.0f;
-    shape.hills = relief.hills;
-    shape.hillLength = relief.hillLength;
-    terrain_ = std::make_shared<Terrain>(shape);
+    ground_.roadHalfWidth = 0.5f * roadWidth;
+    ground_.flatHalfWidth = 0.5f * roadWidth + relief.sand + barrierThickness + 1.0f;
+    ground_.hills = relief.hills;
+    ground_.hillLength = relief.hillLength;
+    terrain_ = nullptr;
+}
+
+std::shared_ptr<const Terrain> TrackData::sharedTerrain() const {
+    if (terrain_) return terrain_;
+    if (centre_.empty()) {
+        terrain_ = std::make_shared<Terrain>();
+    } else {
+        Terrain::Shape shape = ground_;
+        shape.centre = centre_;
+        shape.crossSlope = crossSlope_;
+        terrain_ = std::make_shared<Terrain>(shape);
+    }
+    return terrain_;
 }
 
 float TrackData::tightestRadius() const {
@@ -183,15 +193,20 @@ bool TrackData::checkGeometry(std::string& error) const {
     return true;
 }
 
-Vec3 TrackData::pointAt(float distance) const {
+Vec3 TrackData::centreAt(float distance) const {
     if (centre_.empty()) return Vec3(0.0f);
     float s = std::fmod(distance, length_);
     if (s < 0.0f) s += length_;
     float f = s / step_;
     std::size_t i = static_cast<std::size_t>(f) % centre_.size();
     float u = f - std::floor(f);
-    Vec3 p = glm::mix(centre_[i], centre_[(i + 1) % centre_.size()], u);
-    p.y = terrain_->height(p.x, p.z);
+    return glm::mix(centre_[i], centre_[(i + 1) % centre_.size()], u);
+}
+
+Vec3 TrackData::pointAt(float distance) const {
+    if (centre_.empty()) return Vec3(0.0f);
+    Vec3 p = centreAt(distance);
+    p.y = terrain().height(p.x, p.z);
     return p;
 }
 
@@ -208,7 +223,7 @@ Vec3 TrackData::rightAt(float distance) const {
 
 Pose TrackData::poseAt(float distance, float side) const {
     Vec3 p = pointAt(distance) + rightAt(distance) * side;
-    p.y = terrain_->height(p.x, p.z);
+    p.y = terrain().height(p.x, p.z);
     return {p, engine::lookRotation(directionAt(distance))};
 }
 

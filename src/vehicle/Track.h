@@ -113,10 +113,14 @@ public:
     // ---- geometry (valid on a loaded track)
     const std::vector<engine::Vec3>& centre() const { return centre_; }
     float length() const { return length_; }
-    const Terrain& terrain() const { return *terrain_; }
-    std::shared_ptr<const Terrain> sharedTerrain() const { return terrain_; }
+    // The ground is built at the first ask and kept from then on, with this track and its
+    // copies made after; a track only listed (the menu's) never holds one. Not to be asked
+    // from two threads at once.
+    const Terrain& terrain() const { return *sharedTerrain(); }
+    std::shared_ptr<const Terrain> sharedTerrain() const;
     float sandWidth() const { return relief.sand; }
     engine::Vec3 pointAt(float distance) const;      // on the road surface
+    engine::Vec3 centreAt(float distance) const;     // on the centre line, without the ground
     engine::Vec3 directionAt(float distance) const;  // unit, horizontal
     engine::Vec3 rightAt(float distance) const;
     // On the ground at `distance`, `side` metres right of the centre, facing along the road.
@@ -139,9 +143,11 @@ private:
     bool checkGeometry(std::string& error) const;
     void shapeGround();
 
+    // How the ground around the road is shaped (the centre line and cross slopes aside).
+    Terrain::Shape ground_;
     // Height gained per metre to the right of the centre line, per centre sample.
     std::vector<float> crossSlope_;
-    std::shared_ptr<const Terrain> terrain_ = std::make_shared<Terrain>();
+    mutable std::shared_ptr<const Terrain> terrain_;
 
     std::vector<engine::Vec3> centre_;
     float length_ = 0.0f;

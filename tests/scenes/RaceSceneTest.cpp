@@ -20,7 +20,9 @@
 #include "state/Keys.h"
 #include "state/Scenes.h"
 #include "state/Tags.h"
+#include "vehicle/PhysicsWorld.h"
 #include "vehicle/RaceCamera.h"
+#include "vehicle/Terrain.h"
 #include "vehicle/VehicleController.h"
 
 namespace {
@@ -68,6 +70,20 @@ TEST_F(RaceScene, EveryLevelAndTheTutorialWireTheScreenToTheRaceAndThePlayersTru
         EXPECT_EQ(game.RaceFinishedNameGet.size(), 5u);
         EXPECT_EQ(board.FinishPositionText[0]->text, "Ist");
         EXPECT_EQ(runtime.findFirst<frontend::TutorialScene>() != nullptr, tutorial);
+    }
+}
+
+TEST_F(RaceScene, HoldsTheGroundOfTheTrackRacedOnlyWhileTheRaceLasts) {
+    for (int index : {state::scenes::lastLevel, state::scenes::tutorial}) {
+        SCOPED_TRACE(index);
+        load(index);
+        race();
+        std::weak_ptr<const vehicle::Terrain> ground = runtime.findFirst<vehicle::PhysicsWorld>()->terrain();
+        ASSERT_FALSE(ground.expired());
+        load(state::scenes::menu);
+        frames(2);
+        // neither the menu nor its list of tracks keeps the ground of a race
+        EXPECT_TRUE(ground.expired());
     }
 }
 

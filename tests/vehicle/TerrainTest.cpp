@@ -75,6 +75,62 @@ TEST(Terrain, TheHeightTheGameAsksIsTheGroundBulletCollidesWith) {
     }
 }
 
+TEST(Terrain, AwayFromTheRoadLiesOnItsRollingHillsToAnEighthOfAMillimetre) {
+    TrackData t = loadTrack("level10.json");
+    const auto& g = t.terrain().grid();
+    int open = 0;
+    for (int z = 0; z < g.countZ; ++z)
+        for (int x = 0; x < g.countX; ++x) {
+            if (g.roadDistance(x, z) < 1e5f) continue;
+            ++open;
+            float expected = Terrain::rolling(g.originX + g.cell * static_cast<float>(x),
+                                              g.originZ + g.cell * static_cast<float>(z), t.relief.hills,
+                                              t.relief.hillLength);
+            ASSERT_NEAR(g.heights(x, z), expected, 0.125e-3f) << x << ", " << z;
+        }
+    EXPECT_GT(open, g.countX * g.countZ / 2);
+}
+
+TEST(TerrainVertexValues, KeepEachTileExactOrInStepsOfAQuarterMillimetre) {
+    // a 20 x 18 lattice: four tiles, those on the far edges cut short by them
+    constexpr int countX = 20, countZ = 18, side = Terrain::VertexValues::tile;
+    constexpr float fill = -7.5f;
+    struct Case {
+        const char* what;
+        int tx, tz;
+        bool smooth;
+        float spread;     // metres between its lowest and highest values
+        float tolerance;  // of what it reads back
+    };
+    const Case cases[] = {
+        {"by the road, exact", 0, 0, false, 3.0f, 0.0f},
+        {"open ground, in steps", 1, 0, true, 9.0f, 0.6f / 4096.0f},
+        {"too tall for steps, so exact", 0, 1, true, 40.0f, 0.0f},
+    };
+    Terrain::VertexValues v(countX, countZ, fill);
+    std::vector<float> expected(countX * countZ, fill), tolerance(countX * countZ, 0.0f);
+    for (const Case& c : cases) {
+        float values[side * side];
+        for (int k = 0; k < side; ++k)
+            for (int i = 0; i < side; ++i) {
+                float wobble = std::fmod(0.6180339f * static_cast<float>(k * side + i), 1.0f);
+                values[k * side + i] = 100.0f + c.spread * wobble;
+                int x = c.tx * side + i, z = c.tz * side + k;
+                if (x >= countX || z >= countZ) continue;
+                expected[z * countX + x] = values[k * side + i];
+                tolerance[z * countX + x] = c.tolerance;
+            }
+        v.setTile(c.tx, c.tz, values, c.smooth);
+    }
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(countX * countZ));
+    for (int z = 0; z < countZ; ++z)
+        for (int x = 0; x < countX; ++x) {
+            std::size_t k = static_cast<std::size_t>(z * countX + x);
+            ASSERT_NEAR(v(x, z), expected[k], tolerance[k]) << x << ", " << z;
+            ASSERT_EQ(v[k], v(x, z));
+        }
+}
+
 TEST(Terrain, ContinuesAtTheHeightOfItsEdgeBeyondTheGrid) {
     TrackData t = loadTrack("level7.json");
     const Terrain& ground = t.terrain();
