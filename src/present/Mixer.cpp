@@ -280,7 +280,7 @@ Mixer::Samples Mixer::clip(const std::string& id) {
     // music is the composer's to keep or let go
     if (isMusic(id)) return composer_.track(id);
     auto& slot = cache_[id];
-    if (!slot) slot = std::make_shared<const std::vector<float>>(synthesize(id));
+    if (!slot) slot = std::make_shared<const Pcm>(toPcm(synthesize(id)));
     return slot;
 }
 
@@ -443,19 +443,20 @@ void Mixer::mix(float* stereo, int frames) {
     std::fill(stereo, stereo + 2 * frames, 0.0f);
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
-        const std::vector<float>& s = *v.samples;
+        const Pcm& s = *v.samples;
         if (s.empty()) {
             v.pos = 0;
             continue;
         }
-        const float g = 0.6f * v.volume * busGain(v.bus);
+        // the samples' 16 bits back to -1..1 within the gain
+        const float g = 0.6f * v.volume * busGain(v.bus) / 32767.0f;
         const float left = g * (1.0f - std::max(0.0f, v.pan)), right = g * (1.0f + std::min(0.0f, v.pan));
         for (int i = 0; i < frames; ++i) {
             if (v.pos >= s.size()) {
                 if (!v.loop) break;
                 v.pos = 0;
             }
-            float x = s[v.pos++];
+            float x = static_cast<float>(s[v.pos++]);
             stereo[2 * i] += x * left;
             stereo[2 * i + 1] += x * right;
         }

@@ -70,7 +70,7 @@ public:
     } ear;
 
 private:
-    using Samples = std::shared_ptr<const std::vector<float>>;
+    using Samples = std::shared_ptr<const Pcm>;
     struct Voice {
         Samples samples;
         std::size_t pos = 0;

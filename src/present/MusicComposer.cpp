@@ -1,10 +1,20 @@
 #include "present/MusicComposer.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "present/Mixer.h"
 
 namespace present {
+
+Pcm toPcm(const std::vector<float>& samples) {
+    Pcm out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(), [](float x) {
+        return static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+    });
+    return out;
+}
 
 bool isMusic(const std::string& clip) {
     const std::string prefix = "music.";
@@ -66,7 +76,7 @@ void MusicComposer::run() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        auto composed = std::make_shared<const std::vector<float>>(synthesize(clip));
+        auto composed = std::make_shared<const Pcm>(toPcm(synthesize(clip)));
         lock.lock();
         // one forgotten while it was being composed is not kept
         if (asked_.count(clip)) ready_[clip] = std::move(composed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -12,6 +13,11 @@
 
 namespace present {
 
+// Samples as the mixer keeps them: 16 bits, -32767..32767 for -1..1, so a track takes half
+// the room it would as floats and sounds the same (the step lies 96 dB below full scale).
+using Pcm = std::vector<std::int16_t>;
+Pcm toPcm(const std::vector<float>& samples);
+
 // Whether a clip id names a music track ("music.menu", "music.race3", any case).
 bool isMusic(const std::string& clip);
 
@@ -21,7 +27,7 @@ bool isMusic(const std::string& clip);
 // kept; an older one, megabytes of samples, goes and is composed again if asked for again.
 class MusicComposer {
 public:
-    using Track = std::shared_ptr<const std::vector<float>>;
+    using Track = std::shared_ptr<const Pcm>;
 
     MusicComposer() = default;
     // Waits for the track in hand (if any); the ones still queued are never written.

@@ -32,4 +32,12 @@ TEST(MusicComposer, KeepsTheTwoTracksAskedForLastAndComposesAnOlderOneAgain) {
     EXPECT_EQ(c.kept(), 2u);
 }
 
+// Kept as 16 bits: full scale at the ends, and a sample past them held there instead of
+// wrapping round to the other side (a loud click).
+TEST(MusicComposer, KeepsSamplesAsSixteenBitsClampedToFullScale) {
+    const std::vector<float> in = {0.0f, 1.0f, -1.0f, 0.5f, -0.25f, 1e-5f, 2.0f, -3.0f};
+    const present::Pcm expected = {0, 32767, -32767, 16384, -8192, 0, 32767, -32767};
+    EXPECT_EQ(present::toPcm(in), expected);
+}
+
 }  // namespace
