@@ -117,6 +117,7 @@ bool readPart(const Model& m, const tinygltf::Primitive& prim, const std::filesy
     if (prim.indices >= 0) {
         if (!readAccessor(m, prim.indices, 1, idx, why)) return false;
     } else {
+        idx.reserve(n);
         for (unsigned i = 0; i < n; ++i) idx.push_back(i);
     }
     if (idx.size() % 3 != 0) {
@@ -128,6 +129,8 @@ bool readPart(const Model& m, const tinygltf::Primitive& prim, const std::filesy
             why = "index " + std::to_string(i) + " past the last vertex";
             return false;
         }
+    // kept for the whole run: room for these vertices and no more
+    part.mesh.vertices.reserve(part.mesh.vertices.size() + n);
     for (std::size_t i = 0; i < n; ++i) {
         engine::Vec2 t = uv.empty() ? engine::Vec2(0.0f) : engine::Vec2(uv[2 * i], uv[2 * i + 1]);
         part.mesh.vertices.emplace_back(engine::Vec3(pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]),
