@@ -9,6 +9,11 @@ namespace present::shaders {
 // their pixels do one texture fetch, one shadow look-up and a multiply-add: on a software
 // rasteriser every instruction of a pixel is paid for a million times a frame. The normal
 // matrix comes with each instance, worked out once per object on the CPU.
+//
+// What goes from the vertices to the pixels is packed into as few vec4s as it fits: the
+// rasteriser keeps every triangle of a frame with a plane for each vec4, and works them out
+// on the thread that submits the draws. Without the shadow map the sun and the sky light
+// travel as one sum.
 const char* const meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -26,51 +31,68 @@ uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
-out vec2 vUv;
-out vec3 vShadow;
-#ifdef SMOOTH
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vTint;
-out float vFog;
+#if defined(SMOOTH)
+out vec4 vWorldFog;  // position in the world; share of haze
+out vec4 vNormalU;   // normal; texture u
+out vec4 vTintV;     // tint; texture v
+#ifdef SHADOWED
+out vec3 vShadow;    // place in the sun's map
+#endif
+#elif defined(SHADOWED)
+out vec4 vLitFog;    // sky light; share of haze
+out vec4 vSunU;      // sunlight; texture u
+out vec4 vShadowV;   // place in the sun's map; texture v
 #else
-out vec3 vLit;
-out vec3 vSunLit;
-out vec3 vHaze;
+out vec4 vLightU;    // sky light and sunlight; texture u
+out vec4 vHazeV;     // haze; texture v
 #endif
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vec3 d = (uEye - w.xyz) / uFogDistance;
     float fog = 1.0 - exp(-dot(d, d));
-    vUv = aUv * uTexScale;
-    vShadow = (uLightViewProj * w).xyz * 0.5 + 0.5;
+    vec2 uv = aUv * uTexScale;
     gl_Position = uViewProj * w;
+#ifdef SHADOWED
+    vec3 shadow = (uLightViewProj * w).xyz * 0.5 + 0.5;
+#endif
 #ifdef SMOOTH
-    vWorld = w.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vTint = aTint;
-    vFog = fog;
+    vWorldFog = vec4(w.xyz, fog);
+    vNormalU = vec4(aNormalMatrix * aNormal, uv.x);
+    vTintV = vec4(aTint, uv.y);
+#ifdef SHADOWED
+    vShadow = shadow;
+#endif
 #else
     vec3 n = normalize(aNormalMatrix * aNormal);
     float clear = 1.0 - fog;
-    vLit = aTint * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * clear;
-    vSunLit = aTint * uLightColor * (max(dot(n, -uLightDir), 0.0) * clear);
-    vHaze = uFogColor * fog;
+    vec3 lit = aTint * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * clear;
+    vec3 sunLit = aTint * uLightColor * (max(dot(n, -uLightDir), 0.0) * clear);
+#ifdef SHADOWED
+    vLitFog = vec4(lit, fog);
+    vSunU = vec4(sunLit, uv.x);
+    vShadowV = vec4(shadow, uv.y);
+#else
+    vLightU = vec4(lit + sunLit, uv.x);
+    vHazeV = vec4(uFogColor * fog, uv.y);
+#endif
 #endif
 })";
 
 const char* const meshFragment = R"(#version 330 core
-in vec2 vUv;
+#if defined(SMOOTH)
+in vec4 vWorldFog;
+in vec4 vNormalU;
+in vec4 vTintV;
+#ifdef SHADOWED
 in vec3 vShadow;
-#ifdef SMOOTH
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vTint;
-in float vFog;
+#endif
+#elif defined(SHADOWED)
+in vec4 vLitFog;
+in vec4 vSunU;
+in vec4 vShadowV;
 #else
-in vec3 vLit;
-in vec3 vSunLit;
-in vec3 vHaze;
+in vec4 vLightU;
+in vec4 vHazeV;
 #endif
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -83,33 +105,42 @@ uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 out vec4 outColor;
-float sunShare() {
-#ifdef SHADOWED
-    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-        return texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0004));
-#endif
+float sunShare(vec3 s) {
+    if (all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0))))
+        return texture(uShadowMap, vec3(s.xy, s.z - 0.0004));
     return 1.0;
 }
 void main() {
+#if defined(SMOOTH)
+    vec2 uv = vec2(vNormalU.w, vTintV.w);
+#elif defined(SHADOWED)
+    vec2 uv = vec2(vSunU.w, vShadowV.w);
+#else
+    vec2 uv = vec2(vLightU.w, vHazeV.w);
+#endif
     vec3 base = uColor.rgb;
 #ifdef TEXTURED
-    base *= texture(uTex, vUv).rgb;
+    base *= texture(uTex, uv).rgb;
 #endif
 #if defined(UNLIT)
     outColor = vec4(base, uColor.a);
 #elif defined(SMOOTH)
-    base *= vTint;
-    vec3 n = normalize(vNormal);
+    base *= vTintV.rgb;
+    vec3 n = normalize(vNormalU.xyz);
     float sun = max(dot(n, -uLightDir), 0.0);
-    if (sun > 0.0) sun *= sunShare();
+#ifdef SHADOWED
+    if (sun > 0.0) sun *= sunShare(vShadow);
+#endif
     vec3 c = base * (mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * sun);
     if (sun > 0.0) {
-        vec3 h = normalize(normalize(uEye - vWorld) - uLightDir);
+        vec3 h = normalize(normalize(uEye - vWorldFog.xyz) - uLightDir);
         c += uLightColor * (uSpecular * sun * pow(max(dot(n, h), 0.0), 48.0));
     }
-    outColor = vec4(mix(c, uFogColor, vFog), uColor.a);
+    outColor = vec4(mix(c, uFogColor, vWorldFog.w), uColor.a);
+#elif defined(SHADOWED)
+    outColor = vec4(base * (vLitFog.rgb + vSunU.rgb * sunShare(vShadowV.xyz)) + uFogColor * vLitFog.w, uColor.a);
 #else
-    outColor = vec4(base * (vLit + vSunLit * sunShare()) + vHaze, uColor.a);
+    outColor = vec4(base * vLightU.rgb + vHazeV.rgb, uColor.a);
 #endif
 })";
 
