@@ -41,6 +41,11 @@ bool drawToPixels(Renderer& renderer, engine::Runtime& runtime, int width, int h
     } else {
         error = "the GL driver cannot draw into an image";
     }
+    // a program first needed by this picture that did not build: our fault, and said so
+    if (complete && !renderer.error().empty()) {
+        error = "the renderer cannot draw: " + renderer.error();
+        complete = false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &depth);
     glDeleteRenderbuffers(1, &color);

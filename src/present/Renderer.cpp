@@ -139,22 +139,7 @@ Renderer::Renderer() {
     }
 #endif
     namespace sh = shaders;
-    for (int v = 0; v <= unlitProgram && error_.empty(); ++v) {
-        std::string defines = v == unlitProgram ? "#define UNLIT\n" : "";
-        if (v != unlitProgram && (v & shadowedBit)) defines += "#define SHADOWED\n";
-        if (v != unlitProgram && (v & texturedBit)) defines += "#define TEXTURED\n";
-        if (v != unlitProgram && (v & smoothBit)) defines += "#define SMOOTH\n";
-        unsigned p = buildProgram(withDefines(sh::meshVertex, defines).c_str(),
-                                  withDefines(sh::meshFragment, defines).c_str(), error_);
-        meshPrograms_[static_cast<std::size_t>(v)] = {
-            p,
-            {loc(p, "uViewProj"), loc(p, "uLightViewProj"), loc(p, "uTexScale"), loc(p, "uColor"),
-             loc(p, "uTex"), loc(p, "uShadowMap"), loc(p, "uSpecular"), loc(p, "uLightDir"),
-             loc(p, "uLightColor"), loc(p, "uAmbientSky"), loc(p, "uAmbientGround"), loc(p, "uEye"),
-             loc(p, "uFogColor"), loc(p, "uFogDistance")}};
-    }
-    if (error_.empty()) depthProgram_ = buildProgram(sh::depthVertex, sh::depthFragment, error_);
-    if (depthProgram_) skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
+    skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
     if (skyProgram_) blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
     particles_ = std::make_unique<ParticleRenderer>();
     if (error_.empty()) error_ = particles_->error();
@@ -526,21 +511,9 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     engine::Vec3 ambientSky = 0.45f * engine::Vec3(glm::mix(sky, engine::Vec4(0.55f, 0.7f, 0.95f, 1), 0.5f));
     engine::Vec3 ambientGround(0.28f, 0.22f, 0.17f);
-    for (const MeshProgram& p : meshPrograms_) {
-        const Uniforms& u = p.u;
-        glUseProgram(p.id);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(u.ambientSky, 1, glm::value_ptr(ambientSky));
-        glUniform3fv(u.ambientGround, 1, glm::value_ptr(ambientGround));
-        glUniform3fv(u.eye, 1, glm::value_ptr(eye_));
-        glUniform3f(u.fogColor, sky.r, sky.g, sky.b);
-        glUniform1f(u.fogDistance, 0.5f * farClip);
-        glUniform1i(u.tex, 0);
-        glUniform1i(u.shadowMap, 1);
-    }
+    frameLight_ = {viewProj,      lightViewProj, lightDir,          lightColor,    ambientSky,
+                   ambientGround, eye_,          engine::Vec3(sky), 0.5f * farClip};
+    ++frameNumber_;
     boundMesh_ = nullptr;
     shadowOn_ = shadowOn;
     glActiveTexture(GL_TEXTURE1);
@@ -617,11 +590,61 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     glDisable(GL_DEPTH_TEST);
 }
 
-const Renderer::MeshProgram& Renderer::useMeshProgram(int variant) {
-    const MeshProgram& p = meshPrograms_[static_cast<std::size_t>(variant)];
+// A variant is built the first time a frame draws with it: each program holds about a
+// megabyte of the driver's, and a quality without shadows never draws the shadowed ones.
+const Renderer::MeshProgram* Renderer::useMeshProgram(int variant) {
+    MeshProgram& p = meshPrograms_[static_cast<std::size_t>(variant)];
+    if (!p.built) buildMeshProgram(variant);
+    if (!p.id) return nullptr;
     if (boundMesh_ != &p) glUseProgram(p.id);
     boundMesh_ = &p;
+    if (p.frame != frameNumber_) {
+        const Uniforms& u = p.u;
+        const FrameLight& f = frameLight_;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(f.lightDir));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(f.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(f.ambientGround));
+        glUniform3fv(u.eye, 1, glm::value_ptr(f.eye));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform1f(u.fogDistance, f.fogDistance);
+        p.frame = frameNumber_;
+    }
+    return &p;
+}
+
+// What it would have drawn stays undrawn; said once, and kept for whoever checks error().
+unsigned Renderer::buildLate(const std::string& vertex, const std::string& fragment, const char* what) {
+    std::string why;
+    unsigned p = buildProgram(vertex.c_str(), fragment.c_str(), why);
+    if (!p) {
+        engine::log::error(std::string("Cannot draw ") + what + ": " + why);
+        if (error_.empty()) error_ = why;
+    }
     return p;
+}
+
+void Renderer::buildMeshProgram(int variant) {
+    MeshProgram& p = meshPrograms_[static_cast<std::size_t>(variant)];
+    p.built = true;
+    std::string defines = variant == unlitProgram ? "#define UNLIT\n" : "";
+    if (variant != unlitProgram && (variant & shadowedBit)) defines += "#define SHADOWED\n";
+    if (variant != unlitProgram && (variant & texturedBit)) defines += "#define TEXTURED\n";
+    if (variant != unlitProgram && (variant & smoothBit)) defines += "#define SMOOTH\n";
+    p.id = buildLate(withDefines(shaders::meshVertex, defines), withDefines(shaders::meshFragment, defines),
+                     "a kind of surface");
+    if (!p.id) return;
+    const unsigned id = p.id;
+    p.u = {loc(id, "uViewProj"),   loc(id, "uLightViewProj"), loc(id, "uTexScale"),      loc(id, "uColor"),
+           loc(id, "uTex"),        loc(id, "uShadowMap"),     loc(id, "uSpecular"),      loc(id, "uLightDir"),
+           loc(id, "uLightColor"), loc(id, "uAmbientSky"),    loc(id, "uAmbientGround"), loc(id, "uEye"),
+           loc(id, "uFogColor"),   loc(id, "uFogDistance")};
+    glUseProgram(id);
+    glUniform1i(p.u.tex, 0);
+    glUniform1i(p.u.shadowMap, 1);
+    boundMesh_ = nullptr;
 }
 
 void Renderer::drawElements(const GpuMesh& g, const engine::Mat4& model, int instances,
@@ -665,7 +688,9 @@ void Renderer::drawBatch(const Batch& b, bool unlit, const Planes* planes) {
     int variant =
         unlit ? unlitProgram
               : (shadowOn_ ? shadowedBit : 0) | (tex ? texturedBit : 0) | (specular > 0.0f ? smoothBit : 0);
-    const Uniforms& u = useMeshProgram(variant).u;
+    const MeshProgram* program = useMeshProgram(variant);
+    if (!program) return;
+    const Uniforms& u = program->u;
     glUniform4fv(u.color, 1, glm::value_ptr(color));
     glUniform1f(u.specular, specular);
     glUniform1f(u.texScale, m ? m->textureScale : 1.0f);
@@ -678,6 +703,12 @@ void Renderer::drawBatch(const Batch& b, bool unlit, const Planes* planes) {
 }
 
 void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
+    // built with the first shadow: a quality without shadows never pays for it
+    if (!depthProgram_ && !depthTried_) {
+        depthTried_ = true;
+        depthProgram_ = buildLate(shaders::depthVertex, shaders::depthFragment, "shadows");
+    }
+    if (!depthProgram_) return;
     // the frame's own target, asked before the shadow map's framebuffer is first bound
     GLint previous = 0, viewport[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);

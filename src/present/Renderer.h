@@ -44,7 +44,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Empty when the context was good enough; otherwise why nothing is drawn.
+    // Empty when the context was good enough; otherwise why nothing is drawn, or why a kind
+    // of surface first needed after the start is not.
     const std::string& error() const { return error_; }
     // The whole frame into framebuffer `target` (0: the window), the canvas letterboxed.
     void render(engine::Runtime& runtime, unsigned target, int width, int height);
@@ -108,7 +109,15 @@ private:
     // A build of the world's shader for one kind of surface.
     struct MeshProgram {
         unsigned id = 0;
+        bool built = false;  // tried: id stays 0 when it would not build
         Uniforms u{};
+        std::uint64_t frame = 0;  // the frame whose light and view it was last given
+    };
+    // What every mesh program of a frame is given, once per program and frame.
+    struct FrameLight {
+        engine::Mat4 viewProj, lightViewProj;
+        engine::Vec3 lightDir, lightColor, ambientSky, ambientGround, eye, fogColor;
+        float fogDistance;
     };
     // Variants by bits: shadowed 1, textured 2, smooth 4; then the unlit one.
     static constexpr int shadowedBit = 1, texturedBit = 2, smoothBit = 4, unlitProgram = 8;
@@ -135,11 +144,18 @@ private:
     void freeTrail();
 
     std::string error_;
-    const MeshProgram& useMeshProgram(int variant);
+    // Null when the variant does not build.
+    const MeshProgram* useMeshProgram(int variant);
+    void buildMeshProgram(int variant);
+    // A program first needed after the start; 0 when it does not build.
+    unsigned buildLate(const std::string& vertex, const std::string& fragment, const char* what);
+    FrameLight frameLight_{};
+    std::uint64_t frameNumber_ = 0;
     std::array<MeshProgram, unlitProgram + 1> meshPrograms_{};
     const MeshProgram* boundMesh_ = nullptr;
     bool shadowOn_ = false;
     unsigned depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
+    bool depthTried_ = false;
     unsigned emptyVao_ = 0, instanceVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;

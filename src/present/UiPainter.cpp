@@ -113,34 +113,50 @@ UiPainter::~UiPainter() {
 void UiPainter::begin(const Viewport& viewport) {
     viewport_ = viewport;
     vertices_.clear();
+    runs_.clear();
     texture_ = white_;
+    solid_ = engine::Vec2(0.5f);
 }
 
 void UiPainter::end() { flush(); }
 
+// The vertices since the last flush go to the driver in one piece and the runs are drawn from
+// it: a buffer filled anew between two draws costs the software rasteriser more than a draw.
 void UiPainter::flush() {
-    if (vertices_.empty() || !program_) {
+    closeRun();
+    if (runs_.empty() || !program_) {
         vertices_.clear();
+        runs_.clear();
         return;
     }
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
     glUniform2f(glGetUniformLocation(program_, "uCanvasSize"), viewport_.canvasWidth, engine::canvasHeight);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / floatsPerVertex));
+    for (const Run& r : runs_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
     glBindVertexArray(0);
     vertices_.clear();
+    runs_.clear();
 }
 
-void UiPainter::useTexture(unsigned texture) {
+void UiPainter::closeRun() {
+    int end = static_cast<int>(vertices_.size() / floatsPerVertex);
+    int first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
+    if (end > first) runs_.push_back({texture_, first, end - first});
+}
+
+void UiPainter::useTexture(unsigned texture, engine::Vec2 solid) {
     if (texture == texture_) return;
-    flush();
+    closeRun();
     texture_ = texture;
+    solid_ = solid;
 }
 
 void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -153,8 +169,10 @@ void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0,
 
 void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
     if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
-    useTexture(white_);
-    quad(r.min.x, r.min.y, r.max.x, r.max.y, 0.5f, 0.5f, 0.5f, 0.5f, color);
+    // Every texture of the painter has a spot of full coverage, so a rectangle goes in the
+    // run at hand: each change of texture costs the software rasteriser a copy of its whole
+    // state for the frame.
+    quad(r.min.x, r.min.y, r.max.x, r.max.y, solid_.x, solid_.y, solid_.x, solid_.y, color);
 }
 
 // A disc in the colour with a darker rim inside its edge, centred in the rect, as wide as its
@@ -163,7 +181,7 @@ void UiPainter::coin(const engine::Rect& r, engine::Vec4 color) {
     engine::Vec2 size = r.size();
     float d = std::min(size.x, size.y);
     if (color.a <= 0.0f || d <= 0.0f) return;
-    useTexture(disc_);
+    useTexture(disc_, engine::Vec2(0.5f));  // its middle is inside the disc
     engine::Vec2 c = r.center();
     const engine::Vec4 rim(engine::Vec3(color) * 0.75f, color.a);
     const std::pair<float, engine::Vec4> discs[] = {{1.0f, color}, {0.7f, rim}, {0.5f, color}};
@@ -183,11 +201,12 @@ float UiPainter::textWidth(std::string_view text, float fontSize) {
 
 void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
     std::vector<char32_t> fresh;
+    bool solid = font_.placeSolid(atlas);
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = nextCodePoint(text, i);
         if (font_.place(atlas, c)) fresh.push_back(c);
     }
-    if (fresh.empty()) return;
+    if (fresh.empty() && !solid) return;
     // quads already waiting may read the texture as it was
     flush();
     if (atlas.height > atlas.textureHeight) {
@@ -206,9 +225,16 @@ void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
         fresh.clear();
         for (std::size_t i = 0; i < atlas.glyphs.size(); ++i)
             if (atlas.glyphs[i].placed) fresh.push_back(static_cast<char32_t>(Font::firstChar + i));
+        solid = true;
     }
     glBindTexture(GL_TEXTURE_2D, atlas.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (solid) {
+        const std::vector<unsigned char> full(Font::solidSide * Font::solidSide, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(atlas.solidX - 0.5f * Font::solidSide),
+                        static_cast<int>(atlas.solidY - 0.5f * Font::solidSide), Font::solidSide,
+                        Font::solidSide, GL_RED, GL_UNSIGNED_BYTE, full.data());
+    }
     for (char32_t c : fresh) {
         const Font::Glyph& g = atlas.glyph(c);
         std::vector<unsigned char> pixels = font_.bitmap(atlas, c);
@@ -261,10 +287,10 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
     }
 
     for (const Line& l : lines) drawGlyphs(*atlas, l.text);
-    useTexture(atlas->texture);
+    float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->textureHeight);
+    useTexture(atlas->texture, engine::Vec2(atlas->solidX * iw, atlas->solidY * ih));
     float lineHeight = (atlas->ascent + atlas->descent) * 1.1f * unit;
     float top = box.center().y - 0.5f * lineHeight * static_cast<float>(lines.size());
-    float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->textureHeight);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         float w = lines[k].width * unit;
         float x = align == engine::TextAlign::Left    ? box.min.x

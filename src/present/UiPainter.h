@@ -39,13 +39,23 @@ private:
     // Places the glyphs of `text` its atlas has not drawn yet, and draws them into its texture.
     void drawGlyphs(Font::Atlas& atlas, std::string_view text);
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c);
-    void useTexture(unsigned texture);
+    // what was drawn since the last change of texture becomes a run
+    void closeRun();
+    // `solid`: where in it coverage is full
+    void useTexture(unsigned texture, engine::Vec2 solid);
     int pixelSize(float fontSize) const;
 
     Font& font_;
     std::string error_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0, texture_ = 0;
+    engine::Vec2 solid_{0.5f};
     std::vector<float> vertices_;
+    // the vertices since the last flush drawn with one texture
+    struct Run {
+        unsigned texture;
+        int first, count;
+    };
+    std::vector<Run> runs_;
     Viewport viewport_;
 };
 

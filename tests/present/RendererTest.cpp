@@ -390,6 +390,80 @@ TEST_F(RenderTest, ACoinImageIsARoundCoinWithARim) {
     EXPECT_TRUE(isSky(outside)) << "no wider than it is tall";
 }
 
+// A flat rectangle drawn right after other ink is its full colour, whatever texture that ink
+// came from: text of each size, or a coin.
+TEST_F(RenderTest, ARectangleAfterTextOrACoinIsItsFullColour) {
+    struct Case {
+        const char* what;
+        float fontSize;  // 0: a coin instead of text
+    };
+    const Case cases[] = {
+        {"small text", 11.0f}, {"text", 30.0f}, {"big text", 72.0f}, {"huge text", 150.0f}, {"a coin", 0.0f}};
+    image->setEnabled(false);
+    label->object().setActive(false);
+    auto widget = [&](const char* name, engine::Vec2 position) -> engine::SceneObject& {
+        auto& o = runtime.activeScene().create(name);
+        auto& r = o.add<engine::UiRect>();
+        r.anchorMin = r.anchorMax = r.pivot = {0.0f, 0.0f};
+        r.position = position;
+        r.size = {300.0f, 160.0f};
+        return o;
+    };
+    auto& before = widget("before", {100.0f, 100.0f});
+    auto& text = before.add<engine::TextLabel>();
+    text.text = "Ag";
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto& coin = before.add<engine::Image>();
+    coin.sprite = engine::sprites::coin;
+    coin.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    auto& after = widget("after", {700.0f, 400.0f}).add<engine::Image>();
+    after.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        text.setEnabled(c.fontSize > 0.0f);
+        text.fontSize = c.fontSize;
+        coin.setEnabled(c.fontSize == 0.0f);
+        frames(1);
+        render();
+        if (IsSkipped()) return;
+        if (c.fontSize > 0.0f) {
+            EXPECT_GT(brightIn(100, 100, 400, 260), 0) << "the text before is drawn";
+        } else {
+            Pixel middle = at(250, 180);
+            EXPECT_TRUE(middle.r > 240 && middle.g > 240 && middle.b < 10) << "the coin before is drawn";
+        }
+        for (auto [x, y] : {std::pair{702, 402}, {850, 480}, {997, 557}}) {
+            Pixel p = at(x, y);
+            EXPECT_TRUE(p.r == 0 && p.g == 255 && p.b == 0)
+                << x << "," << y << ": " << p.r << " " << p.g << " " << p.b;
+        }
+    }
+}
+
+// The programs a quality draws with are built when it first needs them: each must be given
+// the frame's view and light like those built before it.
+TEST_F(RenderTest, SurfacesFirstDrawnAfterAQualityChangeAreLitAndPlacedLikeTheRest) {
+    box->add<engine::ShadowCaster>();
+    auto& shiny = runtime.activeScene().create("shiny");
+    shiny.local.position = {-3.0f, 0.0f, 0.0f};
+    auto& mr = shiny.add<engine::MeshRenderer>();
+    mr.mesh = &runtime.assets().mesh("box");
+    auto& paint = runtime.assets().material("paint", {1.0f, 0.0f, 0.0f, 1.0f});
+    paint.specular = 0.5f;
+    mr.material = &paint;
+    frames(1);
+    for (int quality : {0, 2, 1, 0}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        runtime.renderSettings().qualityLevel = quality;
+        render();
+        if (IsSkipped()) return;
+        EXPECT_TRUE(isRed(at(640, 360))) << "the matte box in the middle";
+        EXPECT_TRUE(isRed(at(280, 360))) << "the shiny one left of it";
+        EXPECT_TRUE(isSky(at(640, 120)));
+        EXPECT_TRUE(isSky(at(20, 20)));
+    }
+}
+
 TEST_F(RenderTest, MotionBlurLeavesATrailOfTheLastFrame) {
     box->add<engine::MotionBlur>().amount = 1.0f;
     render();
