@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/packing.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 
@@ -17,6 +16,7 @@
 #include "present/Particles.h"
 #include "present/Shaders.h"
 #include "present/UiPainter.h"
+#include "present/VertexPacking.h"
 
 // Mesa and the desktop bus keep driver state until the process ends; LeakSanitizer
 // counts that as leaks. Ours are still reported.
@@ -225,15 +225,11 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
         glGenBuffers(1, &g.ebo);
     }
     // Packed for the rasteriser, which keeps its own copy of every buffer and fetches it per
-    // vertex: normals in 10 bits an axis, tints in half floats, indices in 16 bits where they fit.
-    std::vector<GpuVertex> packed;
-    packed.reserve(mesh.vertices.size());
-    for (const engine::Vertex& v : mesh.vertices)
-        packed.push_back({v.position, glm::packSnorm3x10_1x2(engine::Vec4(v.normal, 0.0f)), v.uv,
-                          glm::packHalf4x16(engine::Vec4(v.color, 1.0f))});
+    // vertex; indices in 16 bits where they fit.
+    const PackedVertices packed = packVertices(mesh.vertices);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     std::vector<unsigned> indices = mesh.indices;
@@ -247,23 +243,24 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    const GLsizei stride = packed.stride;
+    auto at = [](int offset) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset)); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(PackedVertices::position));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(PackedVertices::normal));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    glVertexAttribPointer(2, 2, packed.halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, stride,
+                          at(PackedVertices::uv));
+    // not normalised: the shader scales the 10-bit channels by the power of two in the last two bits
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE, stride, at(PackedVertices::tint));
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     setInstanceAttributes();
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh.indices.size());
-    g.bytes = packed.size() * sizeof(GpuVertex) +
-              indices.size() * (g.shortIndices ? sizeof(std::uint16_t) : sizeof(unsigned));
+    g.bytes =
+        packed.bytes.size() + indices.size() * (g.shortIndices ? sizeof(std::uint16_t) : sizeof(unsigned));
     g.min = g.max = engine::Vec3(0.0f);
     if (!mesh.vertices.empty()) {
         g.min = g.max = mesh.vertices.front().position;

@@ -55,12 +55,6 @@ public:
     std::size_t meshBytesHeld() const;
 
 private:
-    struct GpuVertex {
-        engine::Vec3 position;
-        std::uint32_t normal;  // signed, 10 bits an axis
-        engine::Vec2 uv;
-        std::uint64_t color;  // four half floats: tints may exceed 1
-    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;

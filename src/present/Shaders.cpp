@@ -18,7 +18,7 @@ const char* const meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec3 aTint;
+layout(location = 3) in vec4 aTint;  // 10 bits a channel and a power of two
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
@@ -47,6 +47,7 @@ out vec4 vLightU;    // sky light and sunlight; texture u
 out vec4 vHazeV;     // haze; texture v
 #endif
 void main() {
+    vec3 tint = aTint.rgb * (exp2(aTint.a) / 1023.0);
     vec4 w = aModel * vec4(aPos, 1.0);
     vec3 d = (uEye - w.xyz) / uFogDistance;
     float fog = 1.0 - exp(-dot(d, d));
@@ -58,15 +59,15 @@ void main() {
 #ifdef SMOOTH
     vWorldFog = vec4(w.xyz, fog);
     vNormalU = vec4(aNormalMatrix * aNormal, uv.x);
-    vTintV = vec4(aTint, uv.y);
+    vTintV = vec4(tint, uv.y);
 #ifdef SHADOWED
     vShadow = shadow;
 #endif
 #else
     vec3 n = normalize(aNormalMatrix * aNormal);
     float clear = 1.0 - fog;
-    vec3 lit = aTint * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * clear;
-    vec3 sunLit = aTint * uLightColor * (max(dot(n, -uLightDir), 0.0) * clear);
+    vec3 lit = tint * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * clear;
+    vec3 sunLit = tint * uLightColor * (max(dot(n, -uLightDir), 0.0) * clear);
 #ifdef SHADOWED
     vLitFog = vec4(lit, fog);
     vSunU = vec4(sunLit, uv.x);

@@ -170,6 +170,26 @@ TEST_F(RenderTest, AMeshOnlyTheRendererReadsLetsItsVerticesGoOnceDrawnAndIsStill
     EXPECT_FALSE(only.vertices.empty());
 }
 
+TEST_F(RenderTest, AVertexTintBrightensTheMaterialAsMuchAsABrighterMaterialDoes) {
+    // a dark material four times over, as the banded barriers are, and the same colour plain
+    auto& mr = *box->get<engine::MeshRenderer>();
+    engine::Mesh bright = engine::Mesh::box({2.0f, 2.0f, 2.0f});
+    for (auto& v : bright.vertices) v.color = engine::Vec3(4.0f, 3.0f, 0.5f);
+    mr.mesh = &runtime.assets().addMesh("bright", std::move(bright));
+    mr.material = &runtime.assets().material("dim", {0.2f, 0.1f, 0.4f, 1.0f});
+    render();
+    if (IsSkipped()) return;
+    Pixel tinted = at(640, 360);
+    mr.mesh = &runtime.assets().addMesh("plain", engine::Mesh::box({2.0f, 2.0f, 2.0f}));
+    mr.material = &runtime.assets().material("plain", {0.8f, 0.3f, 0.2f, 1.0f});
+    render();
+    Pixel plain = at(640, 360);
+    EXPECT_GT(plain.r, 60);
+    EXPECT_NEAR(tinted.r, plain.r, 2);
+    EXPECT_NEAR(tinted.g, plain.g, 2);
+    EXPECT_NEAR(tinted.b, plain.b, 2);
+}
+
 TEST_F(RenderTest, FillAmountIsClampedAndHiddenWidgetsAreNotDrawn) {
     struct Case {
         float fill;
