@@ -98,6 +98,9 @@ public:
     const Mesh* mesh = nullptr;
     Material* material = nullptr;
     DrawRange range;
+    // Empty: the mesh is drawn once, at the object. Otherwise once at each of these places,
+    // relative to the object: a piece repeated along kilometres of wall is held on the GPU once.
+    std::vector<Mat4> copies;
 };
 
 // A 2D image in the world (a place badge over a truck).

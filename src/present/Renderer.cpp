@@ -327,6 +327,24 @@ unsigned Renderer::texture(const std::string& file) {
     return it->second;
 }
 
+template <class Place>
+void Renderer::forEachPlaceSeen(const Item& item, const std::array<engine::Vec4, 6>& planes, int& culled,
+                                Place&& place) const {
+    auto one = [&](const engine::Mat4& model) {
+        engine::Mat3 m3(model);
+        float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
+        engine::Vec3 centre(model * engine::Vec4(item.gpu->centre, 1.0f));
+        float radius = item.gpu->radius * scale;
+        if (sphereVisible(planes, centre, radius))
+            place(model, centre, radius);
+        else
+            ++culled;
+    };
+    const engine::Mat4 world = item.object->worldMatrix();
+    if (item.renderer->copies.empty()) return one(world);
+    for (const engine::Mat4& copy : item.renderer->copies) one(world * copy);
+}
+
 void Renderer::refreshLists(engine::Runtime& runtime) {
     // Only a change of the scene's structure adds, removes, shows or hides a renderer.
     if (listsRuntime_ == &runtime && listsVersion_ == runtime.structureVersion()) return;
@@ -529,29 +547,24 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
             ++stats_.objectsCulled;
             continue;
         }
-        engine::Mat4 model = item.object->worldMatrix();
-        engine::Mat3 m3(model);
-        float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
-        engine::Vec3 centre(model * engine::Vec4(item.gpu->centre, 1.0f));
-        if (!sphereVisible(planes, centre, item.gpu->radius * scale)) {
-            ++stats_.objectsCulled;
-            continue;
-        }
-        ++stats_.objectsDrawn;
         const engine::Material* material = item.renderer->material;
-        float alpha = material ? material->color.a : 1.0f;
-        std::size_t at = batches_.size();
-        if (alpha < 0.999f) {
-            seeThrough.push_back(at);
-        } else {
-            auto [it, fresh] = solid.try_emplace({item.gpu, material}, at);
-            if (!fresh) at = it->second;
-        }
-        if (at == batches_.size()) batches_.push_back({item.gpu, material, {}, 1e30f});
-        engine::Mat3 n = glm::transpose(glm::inverse(m3));
-        batches_[at].instances.push_back({model, {n[0], n[1], n[2]}});
-        float reach = glm::length(centre - eye_) - item.gpu->radius * scale;
-        batches_[at].nearest = std::min(batches_[at].nearest, reach);
+        const bool opaque = !material || material->color.a >= 0.999f;
+        forEachPlaceSeen(item, planes, stats_.objectsCulled,
+                         [&](const engine::Mat4& model, engine::Vec3 centre, float radius) {
+                             ++stats_.objectsDrawn;
+                             std::size_t at = batches_.size();
+                             if (!opaque) {
+                                 seeThrough.push_back(at);
+                             } else {
+                                 auto [it, fresh] = solid.try_emplace({item.gpu, material}, at);
+                                 if (!fresh) at = it->second;
+                             }
+                             if (at == batches_.size()) batches_.push_back({item.gpu, material, {}, 1e30f});
+                             engine::Mat3 n = glm::transpose(glm::inverse(engine::Mat3(model)));
+                             batches_[at].instances.push_back({model, {n[0], n[1], n[2]}});
+                             batches_[at].nearest =
+                                 std::min(batches_[at].nearest, glm::length(centre - eye_) - radius);
+                         });
     }
     // Nearest first, so the depth test spares the shading of what they hide: pixels are
     // the cost on a software rasteriser. Ties keep the order first met, so frames stay
@@ -748,14 +761,11 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
         if (!item.caster || !item.renderer->range.holds(eye_) || !drawable(item)) continue;
-        engine::Mat4 model = item.object->worldMatrix();
-        engine::Mat3 m3(model);
-        float scale = std::max({glm::length(m3[0]), glm::length(m3[1]), glm::length(m3[2])});
         // only what stands in the sun's box around the view's focus is drawn into its map
-        if (!sphereVisible(planes, engine::Vec3(model * engine::Vec4(item.gpu->centre, 1.0f)),
-                           item.gpu->radius * scale))
-            continue;
-        byMesh[item.gpu].push_back({model, {}});
+        int outside = 0;
+        forEachPlaceSeen(item, planes, outside, [&](const engine::Mat4& model, engine::Vec3, float) {
+            byMesh[item.gpu].push_back({model, {}});
+        });
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (const auto& [g, list] : byMesh) {

@@ -123,6 +123,11 @@ private:
     // Frees the copies of meshes the drawn runtime's assets no longer hold.
     void releaseGone();
     void refreshLists(engine::Runtime& runtime);
+    // Calls `place(model, centre, radius)` for each place the item's mesh is drawn at whose
+    // bounding sphere meets `planes`, and counts the others in `culled`.
+    template <class Place>
+    void forEachPlaceSeen(const Item& item, const std::array<engine::Vec4, 6>& planes, int& culled,
+                          Place&& place) const;
     using Planes = std::array<engine::Vec4, 6>;
     void drawBatch(const Batch& b, bool unlit = false, const Planes* planes = nullptr);
     // The mesh's triangles, `instances` times; with `planes` a single instance's clusters out

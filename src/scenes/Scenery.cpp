@@ -138,47 +138,54 @@ public:
     void add(const engine::Mesh& mesh, const Mat4& m, engine::Material& material, bool casts,
              const Band& band = everywhere, std::optional<Vec3> anchor = {}) {
         if (mesh.vertices.empty()) return;
-        Vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
-        for (const auto& v : mesh.vertices) {
-            Vec3 p(m * engine::Vec4(v.position, 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        Vec3 at = anchor.value_or(0.5f * (lo + hi));
-        Cell cell{band.family, static_cast<int>(std::floor(at.x / band.chunk)),
-                  static_cast<int>(std::floor(at.z / band.chunk))};
-        Chunk& c = chunks_[{cell, band.from, casts, &material}];
+        Chunk& c = chunks_[{place(mesh, m, band, anchor), band.from, casts, &material}];
         c.casts = casts;
         c.until = band.until;
         c.mesh.append(mesh, m);
-        auto [area, fresh] = areas_.try_emplace(cell, engine::Vec2(lo.x, lo.z), engine::Vec2(hi.x, hi.z));
-        if (!fresh) {
-            area->second.first = glm::min(area->second.first, engine::Vec2(lo.x, lo.z));
-            area->second.second = glm::max(area->second.second, engine::Vec2(hi.x, hi.z));
-        }
+    }
+    // One more place for the run's mesh `name`, which is not copied: all the places of one mesh
+    // in an area and band are one renderer, and the GPU holds the mesh once.
+    void addCopy(const std::string& name, const Mat4& m, engine::Material& material, const Band& band,
+                 Vec3 anchor) {
+        const engine::Mesh& mesh = scene_.runtime().assets().mesh(name);
+        if (mesh.vertices.empty()) return;
+        Copies& c = copies_[{{place(mesh, m, band, anchor), band.from, false, &material}, name}];
+        c.until = band.until;
+        c.places.push_back(m);
     }
     // One object per area, band and material; meshes live in the run's assets, their vertices
     // only until the renderer has its copy (the trucks collide with the track's own data).
     void build(engine::SceneObject& parent) {
         engine::Runtime& rt = scene_.runtime();
         int n = 0;
-        for (auto& [k, c] : chunks_) {
-            std::string name = key_ + "." + std::to_string(n++);
-            auto& o = scene_.create("Scenery" + std::to_string(n), &parent);
+        auto object = [&](const Key& k, float until) -> engine::MeshRenderer& {
+            auto& o = scene_.create("Scenery" + std::to_string(++n), &parent);
             auto& r = o.add<engine::MeshRenderer>();
+            r.material = k.material;
+            if (k.cell.family != 0) {
+                const auto& area = areas_.at(k.cell);
+                r.range = {k.from, until, area.first, area.second};
+            }
+            // a block spans about a hundred metres: it casts in the shadow map alone
+            if (k.casts) o.add<engine::ShadowCaster>().blob = false;
+            return r;
+        };
+        for (auto& [k, c] : chunks_) {
+            std::string name = key_ + "." + std::to_string(n);
+            auto& r = object(k, c.until);
             // built by doubling: the spare capacity would stay for the whole run
             c.mesh.vertices.shrink_to_fit();
             c.mesh.indices.shrink_to_fit();
             r.mesh = &rt.assets().addMesh(name, std::move(c.mesh), true);
-            r.material = k.material;
-            if (k.cell.family != 0) {
-                const auto& area = areas_.at(k.cell);
-                r.range = {k.from, c.until, area.first, area.second};
-            }
-            // a block spans about a hundred metres: it casts in the shadow map alone
-            if (c.casts) o.add<engine::ShadowCaster>().blob = false;
+        }
+        for (auto& [k, c] : copies_) {
+            auto& r = object(k.first, c.until);
+            r.mesh = &rt.assets().mesh(k.second);
+            c.places.shrink_to_fit();
+            r.copies = std::move(c.places);
         }
     }
+    const std::string& key() const { return key_; }
 
 private:
     struct Cell {
@@ -197,9 +204,32 @@ private:
         bool casts = false;
         float until = 0.0f;
     };
+    struct Copies {
+        std::vector<Mat4> places;
+        float until = 0.0f;
+    };
+    // The area the mesh placed by `m` falls in, grown to hold it.
+    Cell place(const engine::Mesh& mesh, const Mat4& m, const Band& band, std::optional<Vec3> anchor) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-lo);
+        for (const auto& v : mesh.vertices) {
+            Vec3 p(m * engine::Vec4(v.position, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        Vec3 at = anchor.value_or(0.5f * (lo + hi));
+        Cell cell{band.family, static_cast<int>(std::floor(at.x / band.chunk)),
+                  static_cast<int>(std::floor(at.z / band.chunk))};
+        auto [area, fresh] = areas_.try_emplace(cell, engine::Vec2(lo.x, lo.z), engine::Vec2(hi.x, hi.z));
+        if (!fresh) {
+            area->second.first = glm::min(area->second.first, engine::Vec2(lo.x, lo.z));
+            area->second.second = glm::max(area->second.second, engine::Vec2(hi.x, hi.z));
+        }
+        return cell;
+    }
     engine::Scene& scene_;
     std::string key_;
     std::map<Key, Chunk> chunks_;
+    std::map<std::pair<Key, std::string>, Copies> copies_;  // by the mesh's name
     std::map<Cell, std::pair<engine::Vec2, engine::Vec2>> areas_;
 };
 
@@ -219,6 +249,32 @@ public:
             scratch_ = p.mesh;
             for (auto& v : scratch_.vertices) v.color = c;
             merger_.add(scratch_, m, mat, casts, band, anchor);
+        }
+    }
+    // A row of the model, one copy a unit of z apart and the k-th tinted tints[k], centred on
+    // the origin and put down by `m`. Each part of a row is one mesh of the run's, drawn for every
+    // row of the same tints: kilometres of wall take the GPU a few rows.
+    void placeRow(const std::string& model, const Mat4& m, const std::vector<Vec3>& tints, const Band& band,
+                  Vec3 anchor) {
+        const auto& parts = flattened(model);
+        std::string pattern;
+        for (Vec3 t : tints)
+            pattern += "." + std::to_string(t.r) + "," + std::to_string(t.g) + "," + std::to_string(t.b);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const MergedPart& p = parts[i];
+            std::string name = merger_.key() + ".row." + model + "." + std::to_string(i) + pattern;
+            if (!rt_.assets().hasMesh(name)) {
+                engine::Mesh row;
+                const float centre = 0.5f * static_cast<float>(tints.size()) - 0.5f;
+                for (std::size_t k = 0; k < tints.size(); ++k) {
+                    scratch_ = p.mesh;
+                    for (auto& v : scratch_.vertices) v.color = Vec3(p.part->color) * tints[k];
+                    row.append(scratch_,
+                               glm::translate(Mat4(1.0f), Vec3(0.0f, 0.0f, static_cast<float>(k) - centre)));
+                }
+                rt_.assets().addMesh(name, std::move(row), true);
+            }
+            merger_.addCopy(name, m, material(p.part->texture), band, anchor);
         }
     }
     // The model seen from afar: one box over its bounds in its average colour.
@@ -434,15 +490,19 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
         };
         float runStart = -0.5f * length;
         Vec3 runTint(1.0f), allTints(0.0f);
+        std::vector<Vec3> tints;
         for (int k = 0; k < pieces; ++k) {
             float z0 = -0.5f * length + static_cast<float>(k) * step;
             // tyre walls in bands of the level's colour; concrete and fence keep theirs
             bool banded = style == "tyres" && (segment++ / 2) % 2 == 0;
             Vec3 tint = banded ? accent * 6.0f : Vec3(1.0f);
             allTints += tint;
+            tints.push_back(tint);
             // the shadow pass would cost more for kilometres of wall than it shows
-            props.place(style, piece(z0, z0 + step), tint, false, near, b.center);
-            if (!boxesFar) continue;
+            if (!boxesFar) {
+                props.place(style, piece(z0, z0 + step), tint, false, near, b.center);
+                continue;
+            }
             if (k > 0 && tint != runTint) {
                 props.placeBox(style, piece(runStart, z0), runTint, far, b.center);
                 runStart = z0;
@@ -450,6 +510,11 @@ void buildBarriers(PropPlacer& props, const TrackData& t, const std::vector<vehi
             runTint = tint;
         }
         if (!boxesFar) continue;
+        // the pieces of a box as one row: piece k lies where piece(z0, z0 + step) puts it
+        props.placeRow(style,
+                       piece(-0.5f * length, 0.5f * length) *
+                           glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 1.0f / static_cast<float>(pieces))),
+                       tints, near, b.center);
         props.placeBox(style, piece(runStart, 0.5f * length), runTint, far, b.center);
         // further still the bands blur into one colour
         props.placeBox(style, piece(-0.5f * length, 0.5f * length), allTints / static_cast<float>(pieces),

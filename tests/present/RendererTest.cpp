@@ -190,6 +190,22 @@ TEST_F(RenderTest, AVertexTintBrightensTheMaterialAsMuchAsABrighterMaterialDoes)
     EXPECT_NEAR(tinted.b, plain.b, 2);
 }
 
+TEST_F(RenderTest, AMeshWithCopiesIsDrawnAtEachCopysPlaceAndNotAtItsObject) {
+    auto& mr = *box->get<engine::MeshRenderer>();
+    // the copies are relative to the object, which moves them all
+    mr.copies = {glm::translate(engine::Mat4(1.0f), {-3.0f, 0.0f, 0.0f}),
+                 glm::translate(engine::Mat4(1.0f), {1.5f, 0.0f, 0.0f}) *
+                     glm::scale(engine::Mat4(1.0f), engine::Vec3(0.5f))};
+    box->local.position = {1.5f, 0.0f, 0.0f};
+    render();
+    if (IsSkipped()) return;
+    EXPECT_TRUE(isRed(at(640 - 200, 360))) << "the first copy, 1.5 m left of the centre";
+    EXPECT_TRUE(isRed(at(640 + 360, 360))) << "the second, 3 m right";
+    EXPECT_TRUE(isSky(at(640 + 360 + 90, 360))) << "the second is half the size";
+    EXPECT_TRUE(isSky(at(640 + 180, 360))) << "nothing at the object itself";
+    EXPECT_TRUE(isSky(at(640, 360)));
+}
+
 TEST_F(RenderTest, FillAmountIsClampedAndHiddenWidgetsAreNotDrawn) {
     struct Case {
         float fill;

@@ -121,7 +121,7 @@ TEST_F(WorldLooks, ALevel10RaceOnceDrawnKeepsLittleOfItsMeshesOnTheCpu) {
                          r->mesh->indices.capacity() * sizeof(unsigned);
         return bytes;
     };
-    EXPECT_GT(kept(), 20u << 20) << "the whole track's scenery, before the renderer has its copy";
+    EXPECT_GT(kept(), 16u << 20) << "the whole track's scenery, before the renderer has its copy";
     Picture p;
     if (!shoot(*game, p)) GTEST_SKIP() << "no OpenGL here";
     // the trucks, wheels and road stay readable; the merged scenery lives in the driver alone

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,7 +26,7 @@ std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vecto
         if (r->range.always() || !r->mesh) continue;
         const auto& a = r->range;
         areas[{{a.areaMin.x, a.areaMin.y}, {a.areaMax.x, a.areaMax.y}}].push_back(
-            {r, r->mesh->indices.size() / 3});
+            {r, r->mesh->indices.size() / 3 * std::max<std::size_t>(1, r->copies.size())});
     }
     return areas;
 }
