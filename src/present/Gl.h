@@ -6,6 +6,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+// WebGL 2 reads a buffer back, which OpenGL ES 3.0's header leaves out
+extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
 #else
 #include <epoxy/gl.h>
 #endif

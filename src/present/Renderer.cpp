@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -167,8 +168,8 @@ Renderer::~Renderer() {
     for (auto& [mesh, g] : meshes_) {
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ebo);
     }
+    for (auto& [hash, b] : indexBuffers_) glDeleteBuffers(1, &b.ebo);
     for (auto& [file, t] : textures_)
         if (t) glDeleteTextures(1, &t);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -222,7 +223,6 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
     }
     // Packed for the rasteriser, which keeps its own copy of every buffer and fetches it per
     // vertex; indices in 16 bits where they fit.
@@ -231,18 +231,17 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     std::vector<unsigned> indices = mesh.indices;
     g.clusters = clusterTriangles(mesh.vertices, indices);
     g.shortIndices = mesh.vertices.size() <= 65536;
+    if (g.ebo) releaseIndices(g.ebo);
     if (g.shortIndices) {
         std::vector<std::uint16_t> small(indices.begin(), indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(std::uint16_t)),
-                     small.data(), GL_STATIC_DRAW);
+        g.ebo = shareIndices(small.data(), small.size() * sizeof(std::uint16_t));
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
-                     indices.data(), GL_STATIC_DRAW);
+        g.ebo = shareIndices(indices.data(), indices.size() * sizeof(unsigned));
     }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     const GLsizei stride = packed.stride;
     auto at = [](int offset) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset)); };
     glEnableVertexAttribArray(0);
@@ -259,8 +258,7 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     setInstanceAttributes();
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh.indices.size());
-    g.bytes =
-        packed.bytes.size() + indices.size() * (g.shortIndices ? sizeof(std::uint16_t) : sizeof(unsigned));
+    g.bytes = packed.bytes.size();
     g.min = g.max = engine::Vec3(0.0f);
     if (!mesh.vertices.empty()) {
         g.min = g.max = mesh.vertices.front().position;
@@ -290,7 +288,7 @@ void Renderer::releaseGone() {
         }
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ebo);
+        if (g.ebo) releaseIndices(g.ebo);
         it = meshes_.erase(it);
         freed = true;
     }
@@ -301,7 +299,43 @@ void Renderer::releaseGone() {
 std::size_t Renderer::meshBytesHeld() const {
     std::size_t bytes = 0;
     for (const auto& [mesh, g] : meshes_) bytes += g.bytes;
+    for (const auto& [hash, b] : indexBuffers_) bytes += b.bytes;
     return bytes;
+}
+
+unsigned Renderer::shareIndices(const void* data, std::size_t bytes) {
+    const std::string_view wanted(static_cast<const char*>(data), bytes);
+    const std::size_t hash = std::hash<std::string_view>{}(wanted);
+    auto [first, last] = indexBuffers_.equal_range(hash);
+    std::string held;
+    for (auto it = first; it != last; ++it) {
+        IndexBuffer& b = it->second;
+        if (b.bytes != bytes) continue;
+        // the same hash is not yet the same indices: the driver's copy says
+        held.resize(bytes);
+        glBindBuffer(GL_COPY_READ_BUFFER, b.ebo);
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(bytes), held.data());
+        glBindBuffer(GL_COPY_READ_BUFFER, 0);
+        if (held == wanted) {
+            ++b.users;
+            return b.ebo;
+        }
+    }
+    IndexBuffer b{0, 1, bytes};
+    glGenBuffers(1, &b.ebo);
+    // bound to the mesh's vertex array, which is bound
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    indexBuffers_.emplace(hash, b);
+    return b.ebo;
+}
+
+void Renderer::releaseIndices(unsigned ebo) {
+    auto it = std::find_if(indexBuffers_.begin(), indexBuffers_.end(),
+                           [&](const auto& entry) { return entry.second.ebo == ebo; });
+    if (it == indexBuffers_.end() || --it->second.users > 0) return;
+    glDeleteBuffers(1, &it->second.ebo);
+    indexBuffers_.erase(it);
 }
 
 unsigned Renderer::texture(const std::string& file) {

@@ -67,7 +67,7 @@ private:
         const void* indexData = nullptr;
         std::size_t vertexCount = 0, sourceIndexCount = 0;
         std::uint64_t serial = 0;  // the assets' number of the mesh uploaded; 0: not theirs
-        std::size_t bytes = 0;     // of its vertex and index buffers
+        std::size_t bytes = 0;     // of its vertex buffer
         bool uploadedFrom(const engine::Mesh& mesh) const;
         engine::Vec3 centre{0.0f};
         float radius = 0.0f;
@@ -117,6 +117,11 @@ private:
     static constexpr int shadowedBit = 1, texturedBit = 2, smoothBit = 4, unlitProgram = 8;
 
     const GpuMesh& upload(const engine::Mesh& mesh);
+    // An index buffer holding `bytes` of `data`, shared with every mesh whose indices are the
+    // same (the terrain's squares of one detail are one lattice); bound to the bound vertex array.
+    unsigned shareIndices(const void* data, std::size_t bytes);
+    // One mesh less uses `ebo`; the last frees it.
+    void releaseIndices(unsigned ebo);
     // The item's mesh on the GPU, uploaded first if it is new or changed; null without triangles.
     const GpuMesh* drawable(Item& item);
     unsigned texture(const std::string& file);
@@ -171,6 +176,12 @@ private:
     const engine::Runtime* listsRuntime_ = nullptr;
     std::vector<Batch> batches_;
     std::map<const engine::Mesh*, GpuMesh> meshes_;
+    struct IndexBuffer {
+        unsigned ebo = 0;
+        int users = 0;
+        std::size_t bytes = 0;
+    };
+    std::multimap<std::size_t, IndexBuffer> indexBuffers_;  // by their contents' hash
     engine::Assets* assets_ = nullptr;               // the drawn runtime's, which frees what only we read
     const engine::Assets* checkedAssets_ = nullptr;  // and its removals when last looked at
     std::uint64_t checkedRemovals_ = 0;

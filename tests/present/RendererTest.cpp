@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/SceneObject.h"
+#include "present/FrameImage.h"
+#include "present/Renderer.h"
 #include "present/Screenshot.h"
 #include "support/TestRuntime.h"
 
@@ -204,6 +206,44 @@ TEST_F(RenderTest, AMeshWithCopiesIsDrawnAtEachCopysPlaceAndNotAtItsObject) {
     EXPECT_TRUE(isSky(at(640 + 360 + 90, 360))) << "the second is half the size";
     EXPECT_TRUE(isSky(at(640 + 180, 360))) << "nothing at the object itself";
     EXPECT_TRUE(isSky(at(640, 360)));
+}
+
+TEST_F(RenderTest, MeshesOfTheSameTrianglesShareTheirIndicesUntilTheLastOfThemGoes) {
+    render();  // makes a GL context current
+    if (IsSkipped()) return;
+    present::Renderer renderer;
+    ASSERT_EQ(renderer.error(), "");
+    auto draw = [&] {
+        std::string error;
+        ASSERT_TRUE(present::drawToPixels(renderer, runtime, 1280, 720, pixels, error)) << error;
+    };
+    auto added = [&](const char* name, engine::Mesh mesh, float x) {
+        auto& o = runtime.activeScene().create(name);
+        o.local.position = {x, 0.0f, 0.0f};
+        auto& mr = o.add<engine::MeshRenderer>();
+        mr.mesh = &runtime.assets().addMesh(name, std::move(mesh));
+        mr.material = box->get<engine::MeshRenderer>()->material;
+        frames(1);
+        draw();
+        return renderer.meshBytesHeld();
+    };
+    draw();
+    const std::size_t alone = renderer.meshBytesHeld();
+    // the same triangles over other vertices, then as many triangles in another order
+    const std::size_t same = added("small", engine::Mesh::box({1.0f, 1.0f, 1.0f}), -3.0f) - alone;
+    engine::Mesh turned = engine::Mesh::box({1.0f, 1.0f, 1.0f});
+    std::reverse(turned.indices.begin(), turned.indices.end());
+    const std::size_t other = added("turned", std::move(turned), 3.0f) - alone - same;
+    EXPECT_LT(same, other);
+    EXPECT_TRUE(isRed(at(640 - 360, 360)));
+
+    // the first box's indices stay for the one that shares them
+    runtime.assets().removeMeshes("small");
+    runtime.findByName("small")->get<engine::MeshRenderer>()->mesh = nullptr;
+    frames(1);
+    draw();
+    EXPECT_TRUE(isRed(at(640, 360)));
+    EXPECT_TRUE(isSky(at(640 - 360, 360)));
 }
 
 TEST_F(RenderTest, FillAmountIsClampedAndHiddenWidgetsAreNotDrawn) {

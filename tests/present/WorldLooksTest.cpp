@@ -162,7 +162,7 @@ TEST_F(WorldLooks, LeavingARaceLetsItsLevelsSceneryGoFromTheAssetsAndTheRenderer
     for (std::size_t i = 0; i < back.size(); ++i) {
         SCOPED_TRACE("race " + std::to_string(i + 1));
         // each race held its scenery, megabytes of it, which went with the race
-        EXPECT_GT(inRace[i].gpuBytes, back[i].gpuBytes + (4u << 20));
+        EXPECT_GT(inRace[i].gpuBytes, back[i].gpuBytes + (2u << 20));
         EXPECT_GT(inRace[i].assets, back[i].assets + 20);
         // and the menu after the third race holds what it held after the first, but for the
         // models of trucks first met in a later race, which the run keeps from its start
