@@ -22,7 +22,9 @@ struct PackedVertices {
     static constexpr int position = 0, normal = 12, tint = 16, uv = 20;
 };
 
-// The largest texture coordinate, either way, that half floats still hold to a thousandth.
+// The largest texture coordinate, either way, that half floats still hold to a thousandth. A
+// material's textureScale multiplies that error: a texture repeated often over a mesh puts the
+// repeats in the mesh's coordinates, which are then large enough to stay floats.
 constexpr float halfUvReach = 2.0f;
 // Tints are clamped to [0, maxTint]: 10 bits of red, green and blue times 2^e, e in 0..3.
 constexpr float maxTint = 8.0f;

@@ -70,7 +70,9 @@ void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection
             for (int i = 0; i <= n; ++i) {
                 float x = -0.5f * size + cell * static_cast<float>(i),
                       z = -0.5f * size + cell * static_cast<float>(k);
-                m.vertices.emplace_back(Vec3(x, 0.1f, z), Vec3(0, 1, 0), engine::Vec2(x, z) / size);
+                // the sand repeats every six metres; counted in the texture coordinates, which
+                // keep their precision only where they stay small or are floats
+                m.vertices.emplace_back(Vec3(x, 0.1f, z), Vec3(0, 1, 0), engine::Vec2(x, z) / 6.0f);
             }
         for (unsigned k = 0; k < n; ++k)
             for (unsigned i = 0; i < n; ++i) {
@@ -81,7 +83,6 @@ void buildShowroom(engine::Scene& s, const GameAssets& assets, VehiclesSelection
     });
     engine::Material& sand = rt.assets().material("menu.floor", {0.86f, 0.7f, 0.5f, 1});
     sand.texture = (assets.textures / "sand.png").string();
-    sand.textureScale = 250.0f;
     fr.material = &sand;
     floor.local.position = {0, showroomFloorHeight - 0.1f, 0};
 
