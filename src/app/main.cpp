@@ -13,8 +13,21 @@
 #include "present/Screenshot.h"
 #include "present/Window.h"
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Blocks of a level (its meshes before upload, the rasteriser's copies, textures) come and
+    // go with each race. Left to itself the allocator raises its bar for what it maps on its
+    // own after the first such block is freed, and later ones then stay in the heap for the
+    // rest of the run; a fixed bar gives them back when freed. Two arenas serve the few
+    // threads (music, sound, the rasteriser's) without one heap each.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // the window reports how long the start took; a build without one has nothing to tell
     [[maybe_unused]] const auto started = std::chrono::steady_clock::now();
     app::AppOptions opt;
