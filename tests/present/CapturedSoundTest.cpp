@@ -92,11 +92,14 @@ Capture play(const TempDir& dir, const std::string& script,
     return c;
 }
 
-// Times (s) from `from` on at which `hz` starts to sound, in 50 ms steps.
+// Times (s) from `from` on at which `hz` starts to sound: a 50 ms window moved 10 ms at a
+// time, so an interval between two onsets is not off by a whole window's step.
 std::vector<float> onsets(const Capture& c, float hz, float level, float from = 0.0f) {
     std::vector<float> out;
     bool on = false;
-    for (float t = from; t + 0.05f < c.seconds(); t += 0.05f) {
+    for (int step = 0;; ++step) {
+        float t = from + 0.01f * static_cast<float>(step);
+        if (t + 0.05f >= c.seconds()) break;
         bool now = c.tone(hz, t, t + 0.05f) > level;
         if (now && !on) out.push_back(t);
         on = now;
