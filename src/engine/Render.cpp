@@ -108,6 +108,9 @@ static void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Vec2 uvA = Vec
 }
 
 void Mesh::append(const Mesh& other, const Mat4& transform) {
+    // uv taken from the ground holds while every piece says so, in place and at one scale
+    groundUv =
+        (vertices.empty() || groundUv == other.groundUv) && transform == Mat4(1.0f) ? other.groundUv : 0.0f;
     auto base = static_cast<unsigned>(vertices.size());
     Mat3 normals = glm::transpose(glm::inverse(Mat3(transform)));
     // a mirrored transform turns windings over; flip them back so culling still works

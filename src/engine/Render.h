@@ -26,6 +26,9 @@ struct Vertex {
 struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<unsigned> indices;
+    // Over 0: every vertex's uv is its position's (x, z) over this many metres, so a renderer
+    // may work the uv out instead of keeping it (the terrain: a third of its vertex bytes).
+    float groundUv = 0.0f;
 
     static Mesh box(Vec3 size);
     static Mesh cylinder(float radius, float width, int segments);  // axis along x

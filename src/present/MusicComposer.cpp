@@ -35,17 +35,12 @@ MusicComposer::~MusicComposer() {
 
 MusicComposer::Track MusicComposer::track(const std::string& clip) {
     std::lock_guard lock(mutex_);
-    if (recent_.empty() || recent_.front() != clip) {
-        std::erase(recent_, clip);
-        recent_.push_front(clip);
-        if (recent_.size() > 2) {
-            // a voice still playing it holds its own share of the samples
-            const std::string& old = recent_.back();
-            ready_.erase(old);
-            asked_.erase(old);
-            std::erase(queue_, old);
-            recent_.pop_back();
-        }
+    if (clip != current_) {
+        // a voice still playing the old one holds its own share of the samples
+        ready_.erase(current_);
+        asked_.erase(current_);
+        std::erase(queue_, current_);
+        current_ = clip;
     }
     if (auto it = ready_.find(clip); it != ready_.end()) return it->second;
     if (asked_.insert(clip).second) {

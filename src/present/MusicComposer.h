@@ -23,8 +23,8 @@ bool isMusic(const std::string& clip);
 
 // Composes music tracks on a thread of its own. A track takes tens of milliseconds to
 // write, so neither the first menu frame nor a scene load waits for one: the music starts
-// a few frames later instead. The two tracks asked for last (the menu's and the race's) are
-// kept; an older one, megabytes of samples, goes and is composed again if asked for again.
+// a few frames later instead. Only the track asked for last is kept: each is megabytes of
+// samples, and the menu's is composed again when a race ends sooner than a player hears.
 class MusicComposer {
 public:
     using Track = std::shared_ptr<const Pcm>;
@@ -49,7 +49,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<std::string> queue_;
     std::set<std::string> asked_;
-    std::deque<std::string> recent_;  // the last asked for first
+    std::string current_;  // the track asked for last
     std::map<std::string, Track> ready_;
     bool busy_ = false, stop_ = false;
     std::thread thread_;

@@ -55,7 +55,7 @@ struct Quality {
     float shadowReach;   // metres around the view's focus that get shadows
     float drawDistance;  // metres; the haze closes in with it
     bool clouds;
-    int textureLevel;  // mip level drawn as the largest: 1 halves every texture
+    int textureLevel;  // how many times every texture is halved
     bool shadowEveryFrame;
 };
 
@@ -171,7 +171,7 @@ Renderer::~Renderer() {
     }
     for (auto& [hash, b] : indexBuffers_) glDeleteBuffers(1, &b.ebo);
     for (auto& [file, t] : textures_)
-        if (t) glDeleteTextures(1, &t);
+        if (t.id) glDeleteTextures(1, &t.id);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     freeTrail();
@@ -226,7 +226,8 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     }
     // Packed for the rasteriser, which keeps its own copy of every buffer and fetches it per
     // vertex; indices in 16 bits where they fit.
-    const PackedVertices packed = packVertices(mesh.vertices);
+    const PackedVertices packed = packVertices(mesh.vertices, mesh.groundUv <= 0.0f);
+    g.groundUv = mesh.groundUv;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.bytes.size()), packed.bytes.data(),
@@ -248,9 +249,13 @@ const Renderer::GpuMesh& Renderer::upload(const engine::Mesh& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(PackedVertices::position));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(PackedVertices::normal));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, packed.halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, stride,
-                          at(PackedVertices::uv));
+    if (g.groundUv > 0.0f) {
+        glDisableVertexAttribArray(2);
+    } else {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, packed.halfUv ? GL_HALF_FLOAT : GL_FLOAT, GL_FALSE, stride,
+                              at(PackedVertices::uv));
+    }
     // not normalised: the shader scales the 10-bit channels by the power of two in the last two bits
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE, stride, at(PackedVertices::tint));
@@ -338,9 +343,41 @@ void Renderer::releaseIndices(unsigned ebo) {
     indexBuffers_.erase(it);
 }
 
+namespace {
+
+// Halves RGBA pixels by averaging each 2x2 square, as the driver builds its mip levels.
+std::vector<unsigned char> halved(const unsigned char* pixels, int& w, int& h) {
+    const auto sw = static_cast<std::size_t>(w), sh = static_cast<std::size_t>(h);
+    const std::size_t hw = std::max<std::size_t>(1, sw / 2), hh = std::max<std::size_t>(1, sh / 2);
+    auto at = [&](std::size_t x, std::size_t y, std::size_t c) {
+        return pixels[(std::min(y, sh - 1) * sw + std::min(x, sw - 1)) * 4 + c];
+    };
+    std::vector<unsigned char> out(hw * hh * 4);
+    for (std::size_t y = 0; y < hh; ++y)
+        for (std::size_t x = 0; x < hw; ++x)
+            for (std::size_t c = 0; c < 4; ++c)
+                out[(y * hw + x) * 4 + c] =
+                    static_cast<unsigned char>((at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 2) /
+                                               4);
+    w = static_cast<int>(hw);
+    h = static_cast<int>(hh);
+    return out;
+}
+
+}  // namespace
+
+// A quality that draws textures smaller keeps them smaller too: the driver holds only the
+// levels drawn. A change of quality loads them again at the new size.
 unsigned Renderer::texture(const std::string& file) {
-    auto [it, fresh] = textures_.try_emplace(file, 0u);
-    if (!fresh) return it->second;
+    auto [it, fresh] = textures_.try_emplace(file);
+    Texture& t = it->second;
+    if (!fresh) {
+        if (!t.id || t.level == textureLevel_) return t.id;
+        glDeleteTextures(1, &t.id);
+        t.id = 0;
+    }
+    t.level = textureLevel_;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!pixels) {
@@ -348,9 +385,13 @@ unsigned Renderer::texture(const std::string& file) {
         engine::log::warning(file + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read"));
         return 0;
     }
-    glGenTextures(1, &it->second);
-    glBindTexture(GL_TEXTURE_2D, it->second);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<unsigned char> smaller;
+    for (int k = 0; k < textureLevel_ && (w > 1 || h > 1); ++k)
+        smaller = halved(smaller.empty() ? pixels : smaller.data(), w, h);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 smaller.empty() ? pixels : smaller.data());
     stbi_image_free(pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -358,7 +399,7 @@ unsigned Renderer::texture(const std::string& file) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
-    return it->second;
+    return t.id;
 }
 
 template <class Place>
@@ -681,10 +722,10 @@ void Renderer::buildMeshProgram(int variant) {
                      "a kind of surface");
     if (!p.id) return;
     const unsigned id = p.id;
-    p.u = {loc(id, "uViewProj"),   loc(id, "uLightViewProj"), loc(id, "uTexScale"),      loc(id, "uColor"),
-           loc(id, "uTex"),        loc(id, "uShadowMap"),     loc(id, "uSpecular"),      loc(id, "uLightDir"),
-           loc(id, "uLightColor"), loc(id, "uAmbientSky"),    loc(id, "uAmbientGround"), loc(id, "uEye"),
-           loc(id, "uFogColor"),   loc(id, "uFogDistance")};
+    p.u = {loc(id, "uViewProj"), loc(id, "uLightViewProj"), loc(id, "uTexScale"),   loc(id, "uGroundUv"),
+           loc(id, "uColor"),    loc(id, "uTex"),           loc(id, "uShadowMap"),  loc(id, "uSpecular"),
+           loc(id, "uLightDir"), loc(id, "uLightColor"),    loc(id, "uAmbientSky"), loc(id, "uAmbientGround"),
+           loc(id, "uEye"),      loc(id, "uFogColor"),      loc(id, "uFogDistance")};
     glUseProgram(id);
     glUniform1i(p.u.tex, 0);
     glUniform1i(p.u.shadowMap, 1);
@@ -738,8 +779,8 @@ void Renderer::drawBatch(const Batch& b, bool unlit, const Planes* planes) {
     glUniform4fv(u.color, 1, glm::value_ptr(color));
     glUniform1f(u.specular, specular);
     glUniform1f(u.texScale, m ? m->textureScale : 1.0f);
+    glUniform1f(u.groundUv, b.mesh->groundUv);
     glBindTexture(GL_TEXTURE_2D, tex);
-    if (tex) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, textureLevel_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)),
                  b.instances.data(), GL_STREAM_DRAW);

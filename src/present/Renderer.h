@@ -61,6 +61,7 @@ private:
         // Empty for small meshes, which are drawn whole.
         std::vector<MeshCluster> clusters;
         bool shortIndices = false;
+        float groundUv = 0.0f;  // the mesh's: its uv is worked out, not kept
         unsigned indexType() const;
         // what the mesh held when it was uploaded: null and none once it let them go
         const void* vertexData = nullptr;
@@ -97,8 +98,8 @@ private:
         bool caster = false;
     };
     struct Uniforms {
-        int viewProj, lightViewProj, texScale, color, tex, shadowMap, specular, lightDir, lightColor,
-            ambientSky, ambientGround, eye, fogColor, fogDistance;
+        int viewProj, lightViewProj, texScale, groundUv, color, tex, shadowMap, specular, lightDir,
+            lightColor, ambientSky, ambientGround, eye, fogColor, fogDistance;
     };
     // A build of the world's shader for one kind of surface.
     struct MeshProgram {
@@ -185,7 +186,11 @@ private:
     engine::Assets* assets_ = nullptr;               // the drawn runtime's, which frees what only we read
     const engine::Assets* checkedAssets_ = nullptr;  // and its removals when last looked at
     std::uint64_t checkedRemovals_ = 0;
-    std::map<std::string, unsigned> textures_;
+    struct Texture {
+        unsigned id = 0;
+        int level = 0;  // how many times it was halved from its file
+    };
+    std::map<std::string, Texture> textures_;
     std::unique_ptr<engine::Mesh> disc_;
     Trail trail_;  // what the motion blur keeps of the last frames
     bool trailValid_ = false;

@@ -24,6 +24,7 @@ layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uTexScale;
+uniform float uGroundUv;  // over 0: uv is the position's (x, z) over it
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -51,7 +52,7 @@ void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vec3 d = (uEye - w.xyz) / uFogDistance;
     float fog = 1.0 - exp(-dot(d, d));
-    vec2 uv = aUv * uTexScale;
+    vec2 uv = (uGroundUv > 0.0 ? aPos.xz / uGroundUv : aUv) * uTexScale;
     gl_Position = uViewProj * w;
 #ifdef SHADOWED
     vec3 shadow = (uLightViewProj * w).xyz * 0.5 + 0.5;

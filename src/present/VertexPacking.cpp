@@ -26,12 +26,12 @@ engine::Vec3 unpackTint(std::uint32_t p) {
     return c * (std::exp2(static_cast<float>(p >> 30)) / 1023.0f);
 }
 
-PackedVertices packVertices(const std::vector<engine::Vertex>& vertices) {
+PackedVertices packVertices(const std::vector<engine::Vertex>& vertices, bool uv) {
     PackedVertices out;
-    out.halfUv = std::all_of(vertices.begin(), vertices.end(), [](const engine::Vertex& v) {
-        return std::abs(v.uv.x) <= halfUvReach && std::abs(v.uv.y) <= halfUvReach;
-    });
-    out.stride = PackedVertices::uv + (out.halfUv ? 4 : 8);
+    out.halfUv = uv && std::all_of(vertices.begin(), vertices.end(), [](const engine::Vertex& v) {
+                     return std::abs(v.uv.x) <= halfUvReach && std::abs(v.uv.y) <= halfUvReach;
+                 });
+    out.stride = PackedVertices::uv + (!uv ? 0 : out.halfUv ? 4 : 8);
     out.bytes.resize(vertices.size() * static_cast<std::size_t>(out.stride));
     std::byte* at = out.bytes.data();
     auto put = [](std::byte* to, const auto& value) { std::memcpy(to, &value, sizeof value); };
@@ -41,7 +41,7 @@ PackedVertices packVertices(const std::vector<engine::Vertex>& vertices) {
         put(at + PackedVertices::tint, packTint(v.color));
         if (out.halfUv)
             put(at + PackedVertices::uv, glm::packHalf2x16(v.uv));
-        else
+        else if (uv)
             put(at + PackedVertices::uv, v.uv);
         at += out.stride;
     }

@@ -29,7 +29,8 @@ constexpr float halfUvReach = 2.0f;
 // Tints are clamped to [0, maxTint]: 10 bits of red, green and blue times 2^e, e in 0..3.
 constexpr float maxTint = 8.0f;
 
-PackedVertices packVertices(const std::vector<engine::Vertex>& vertices);
+// Without `uv` the vertices end where it would start: the shader works it out.
+PackedVertices packVertices(const std::vector<engine::Vertex>& vertices, bool uv = true);
 std::uint32_t packTint(engine::Vec3 tint);
 // What the world's vertex shader makes of a packed tint.
 engine::Vec3 unpackTint(std::uint32_t packed);

@@ -236,9 +236,11 @@ void instantiateNode(engine::Scene& s, const ModelAsset& model, const ModelNode&
             for (std::size_t v = first; v < tinted.vertices.size(); ++v)
                 tinted.vertices[v].color = engine::Vec3(p.color);
         }
-        rt.assets().addMesh(tintedKey, std::move(tinted));
+        rt.assets().addMesh(tintedKey, std::move(tinted), true);
     }
-    if (!rt.assets().mesh(tintedKey).indices.empty()) {
+    // (asked of the parts: the renderer empties the shared mesh once it holds its own copy)
+    if (std::any_of(n.parts.begin(), n.parts.end(),
+                    [&](const ModelPart& p) { return own(p) && !p.mesh.indices.empty(); })) {
         auto& r = o.add<engine::MeshRenderer>();
         r.mesh = &rt.assets().mesh(tintedKey);
         r.material = &rt.assets().material("model.tinted");
@@ -247,7 +249,7 @@ void instantiateNode(engine::Scene& s, const ModelAsset& model, const ModelNode&
     for (const ModelPart& p : n.parts) {
         std::string key = path + "/" + std::to_string(k++);
         if (own(p)) continue;
-        if (!rt.assets().hasMesh(key)) rt.assets().addMesh(key, p.mesh);
+        if (!rt.assets().hasMesh(key)) rt.assets().addMesh(key, p.mesh, true);
         auto& r = o.add<engine::MeshRenderer>();
         r.mesh = &rt.assets().mesh(key);
         engine::Material* chosen = materialFor ? materialFor(p.material) : nullptr;

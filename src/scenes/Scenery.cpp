@@ -340,6 +340,8 @@ struct TerrainSquare {
     int x0, z0, cells, step;  // in lattice cells
 };
 
+constexpr float sandRepeat = 9.0f;  // metres per repeat of the sand texture
+
 void buildSquare(const TerrainSquare& sq, float originX, float originZ, float cell, const Desert& desert,
                  const std::function<bool(int, int)>& skip, engine::Mesh& m) {
     const Vec3 scrub(0.78f, 0.8f, 0.62f), rock(0.82f, 0.62f, 0.5f);
@@ -353,9 +355,10 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
         float steep = glm::smoothstep(0.75f, 0.55f, n.y);
         float patch = glm::smoothstep(0.55f, 0.75f, noise(x / 45.0f, z / 45.0f, desert.seed + 9));
         Vec3 tint = glm::mix(glm::mix(Vec3(1.0f), scrub, 0.6f * patch), rock, steep);
-        m.vertices.emplace_back(Vec3(x, h - drop, z), n, engine::Vec2(x, z) / 9.0f, tint);
+        m.vertices.emplace_back(Vec3(x, h - drop, z), n, engine::Vec2(x, z) / sandRepeat, tint);
         return static_cast<unsigned>(m.vertices.size() - 1);
     };
+    m.groundUv = sandRepeat;
     const int n = sq.cells / sq.step;
     std::vector<unsigned> grid(static_cast<std::size_t>((n + 1) * (n + 1)));
     for (int k = 0; k <= n; ++k)

@@ -11,25 +11,25 @@ present::MusicComposer::Track composed(present::MusicComposer& c, const std::str
     return c.track(clip);
 }
 
-// A session that races level after level keeps the menu's track and the race's, not every
-// race's: each is megabytes of samples.
-TEST(MusicComposer, KeepsTheTwoTracksAskedForLastAndComposesAnOlderOneAgain) {
+// Each track is megabytes of samples: a session keeps only the one asked for last (the
+// scene's), and one asked for again is composed again, the same music.
+TEST(MusicComposer, KeepsTheTrackAskedForLastAndComposesAnEarlierOneAgain) {
     present::MusicComposer c;
     auto menu = composed(c, "music.menu");
     ASSERT_TRUE(menu);
-    auto first = composed(c, "music.race1");
-    ASSERT_TRUE(first);
-    ASSERT_TRUE(composed(c, "music.menu"));
-    ASSERT_TRUE(composed(c, "music.race2"));
-    EXPECT_EQ(c.kept(), 2u);
-    // the menu's was asked for after the first race's, so that one went
-    EXPECT_EQ(c.track("music.menu"), menu);
-    EXPECT_EQ(c.track("music.race1"), nullptr);
+    EXPECT_EQ(c.track("music.menu"), menu) << "asked for again while kept: the same samples";
+    auto race = composed(c, "music.race1");
+    ASSERT_TRUE(race);
+    EXPECT_EQ(c.kept(), 1u);
+    EXPECT_EQ(c.track("music.menu"), nullptr) << "the race's track replaced it";
+    EXPECT_EQ(c.track("music.race1"), nullptr) << "and the menu's replaced the race's";
     c.finish();
     auto again = c.track("music.race1");
     ASSERT_TRUE(again);
-    EXPECT_EQ(*again, *first) << "composed again, the same music";
-    EXPECT_EQ(c.kept(), 2u);
+    EXPECT_EQ(*again, *race);
+    EXPECT_EQ(c.kept(), 1u);
+    // a voice keeps its samples after the composer let them go
+    EXPECT_EQ(menu->size(), composed(c, "music.menu")->size());
 }
 
 // Kept as 16 bits: full scale at the ends, and a sample past them held there instead of

@@ -540,6 +540,65 @@ TEST_F(RenderTest, SurfacesFirstDrawnAfterAQualityChangeAreLitAndPlacedLikeTheRe
     }
 }
 
+// A plane of the ground turned to face the camera, wearing a 2x2 checker of red and blue:
+// drawn whole, red and blue show; halved, as low quality keeps its textures, the checker is
+// one purple texel. Its uv are the positions' (x, z) over 4 m, kept or worked out.
+TEST_F(RenderTest, TexturesAreHalvedAtLowQualityOnlyAndGroundUvWorkedOutDrawsAsKept) {
+    const auto file = dir / "checker.png";
+    const std::vector<std::uint8_t> checker = {255, 0, 0,   255, 0,   0, 255, 255,
+                                               0,   0, 255, 255, 255, 0, 0,   255};
+    std::string error;
+    ASSERT_TRUE(present::writePng(file, 2, 2, checker, error)) << error;
+    box->local.position = {100.0f, 0.0f, 0.0f};  // out of the way
+    engine::Mesh plane;
+    using engine::Vec3;
+    for (Vec3 p : {Vec3(-2, 0, -2), Vec3(2, 0, -2), Vec3(2, 0, 2), Vec3(-2, 0, 2)})
+        plane.vertices.emplace_back(p, Vec3(0, 1, 0), engine::Vec2(p.x, p.z) / 4.0f);
+    plane.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // seen from either side
+    const engine::Mesh& kept = runtime.assets().addMesh("kept", plane);
+    plane.groundUv = 4.0f;
+    const engine::Mesh& workedOut = runtime.assets().addMesh("worked out", plane);
+    auto& ground = runtime.activeScene().create("ground");
+    ground.local.rotation = glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0));
+    auto& mr = ground.add<engine::MeshRenderer>();
+    auto& look = runtime.assets().material("checker", {1.0f, 1.0f, 1.0f, 1.0f});
+    look.texture = file.string();
+    mr.material = &look;
+    frames(1);
+    // the most red over blue and blue over red across the plane
+    auto contrast = [&] {
+        int red = 0, blue = 0;
+        for (int y = 260; y < 460; y += 4)
+            for (int x = 540; x < 740; x += 4) {
+                Pixel p = at(x, y);
+                red = std::max(red, p.r - p.b);
+                blue = std::max(blue, p.b - p.r);
+            }
+        return std::pair{red, blue};
+    };
+    std::vector<std::uint8_t> keptPixels;
+    for (int quality : {1, 0, 2}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        runtime.renderSettings().qualityLevel = quality;
+        mr.mesh = &kept;
+        render();
+        if (IsSkipped()) return;
+        keptPixels = pixels;
+        auto [red, blue] = contrast();
+        if (quality == 0) {
+            EXPECT_LT(std::max(red, blue), 24) << "one purple texel";
+        } else {
+            EXPECT_GT(red, 100) << "loaded whole again after low";
+            EXPECT_GT(blue, 100);
+        }
+        mr.mesh = &workedOut;
+        render();
+        int off = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) off += std::abs(pixels[i] - keptPixels[i]) > 2;
+        EXPECT_EQ(off, 0) << "uv worked out from the positions draw as the kept ones";
+    }
+}
+
 TEST_F(RenderTest, MotionBlurLeavesATrailOfTheLastFrame) {
     box->add<engine::MotionBlur>().amount = 1.0f;
     render();

@@ -73,21 +73,27 @@ TEST(PackVertices, TakesHalfFloatUvOnlyWhenTheWholeMeshKeepsItsPrecision) {
     }
 }
 
-TEST(PackVertices, PutsEachVertexsPositionNormalAndTintAtItsOwnStride) {
+// With its uv worked out by the shader, a vertex ends where the uv would start.
+TEST(PackVertices, PutsEachVertexsPositionNormalAndTintAtItsOwnStrideWithOrWithoutItsUv) {
     std::vector<engine::Vertex> vertices{{Vec3(1.0f, -2.0f, 3.5f), Vec3(1, 0, 0), Vec2(0.5f), Vec3(0.25f)},
                                          {Vec3(-7.0f, 0.0f, 9.0f), Vec3(0, 0, -1), Vec2(0.0f), Vec3(3.0f)}};
-    const present::PackedVertices p = present::packVertices(vertices);
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const std::byte* at = p.bytes.data() + i * static_cast<std::size_t>(p.stride);
-        Vec3 position;
-        std::uint32_t normal, tint;
-        std::memcpy(&position, at + present::PackedVertices::position, sizeof position);
-        std::memcpy(&normal, at + present::PackedVertices::normal, sizeof normal);
-        std::memcpy(&tint, at + present::PackedVertices::tint, sizeof tint);
-        EXPECT_EQ(position, vertices[i].position);
-        Vec3 n(glm::unpackSnorm3x10_1x2(normal));
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(n[k], vertices[i].normal[k], 1.0f / 511);
-        EXPECT_NEAR(present::unpackTint(tint).r, vertices[i].color.r, 2.0f / 1023);
+    for (bool uv : {true, false}) {
+        SCOPED_TRACE(uv ? "with uv" : "without uv");
+        const present::PackedVertices p = present::packVertices(vertices, uv);
+        EXPECT_EQ(p.stride, uv ? 24 : present::PackedVertices::uv);
+        ASSERT_EQ(p.bytes.size(), vertices.size() * static_cast<std::size_t>(p.stride));
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const std::byte* at = p.bytes.data() + i * static_cast<std::size_t>(p.stride);
+            Vec3 position;
+            std::uint32_t normal, tint;
+            std::memcpy(&position, at + present::PackedVertices::position, sizeof position);
+            std::memcpy(&normal, at + present::PackedVertices::normal, sizeof normal);
+            std::memcpy(&tint, at + present::PackedVertices::tint, sizeof tint);
+            EXPECT_EQ(position, vertices[i].position);
+            Vec3 n(glm::unpackSnorm3x10_1x2(normal));
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(n[k], vertices[i].normal[k], 1.0f / 511);
+            EXPECT_NEAR(present::unpackTint(tint).r, vertices[i].color.r, 2.0f / 1023);
+        }
     }
 }
 
