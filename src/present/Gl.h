@@ -34,4 +34,13 @@ inline void setShaderSource(unsigned shader, const char* source) {
     glShaderSource(shader, 2, parts, nullptr);
 }
 
+// How the bound 2D texture is sampled: magnified linearly, shrunk with `minFilter`, and
+// repeated or clamped at its edges by `wrap`.
+inline void setSampling(GLenum minFilter, GLenum wrap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
+}
+
 }  // namespace present

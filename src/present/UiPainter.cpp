@@ -91,10 +91,7 @@ UiPainter::UiPainter(Font& font) : font_(font) {
     glGenTextures(1, &disc_);
     glBindTexture(GL_TEXTURE_2D, disc_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, disc.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -218,10 +215,7 @@ void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
         glBindTexture(GL_TEXTURE_2D, atlas.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.textureHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
         fresh.clear();
         for (std::size_t i = 0; i < atlas.glyphs.size(); ++i)
             if (atlas.glyphs[i].placed) fresh.push_back(static_cast<char32_t>(Font::firstChar + i));
