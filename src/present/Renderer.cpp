@@ -458,7 +458,7 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     engine::MotionBlur* blur = nullptr;
     for (engine::MotionBlur* b : runtime.findAll<engine::MotionBlur>())
         if (!blur && b->enabled()) blur = b;
-    // a nitro burst over, its 4 MB of trail go back until the next one
+    // a nitro burst over, its trail goes back until the next one
     if (blur)
         ensureTrail(vp.width, vp.height);
     else
@@ -915,44 +915,59 @@ void Renderer::drawBlobs(engine::Runtime&) {
 }
 
 void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amount) {
-    // What the last frames left is laid over the new frame, so moving things trail; the
-    // result is kept for the next frame. The world is drawn straight into the target, so the
-    // trail needs one picture of its own and no second depth buffer.
+    // What the last frames left is laid over the new frame, so the scene streaks past the
+    // edges of the screen while the middle, where the player's truck is, stays sharp; the
+    // result is kept for the next frame. The trail is smeared anyway, so it is kept at half
+    // the width and height: a quarter of the memory, and a quarter of the pixels to copy.
     float keep = trailValid_ ? std::clamp(amount, 0.0f, 1.0f) * 0.75f : 0.0f;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(x, y, w, h);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, trail_.texture);
     if (keep > 0.0f) {
         glDisable(GL_DEPTH_TEST);
         glUseProgram(blitProgram_);
         glBindVertexArray(emptyVao_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, trail_.texture);
         glUniform1i(loc(blitProgram_, "uTex"), 0);
         glUniform1f(loc(blitProgram_, "uAlpha"), keep);
+        glUniform1f(loc(blitProgram_, "uAspect"), static_cast<float>(w) / static_cast<float>(h));
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    // the scissor would cut a letterboxed picture's copy
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trail_.framebuffer);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, (w + 1) / 2, (h + 1) / 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     trailValid_ = true;
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void Renderer::ensureTrail(int w, int h) {
     if (trail_.texture && trail_.width == w && trail_.height == h) return;
     freeTrail();
-    trail_ = {0, w, h};
+    trail_.width = w;
+    trail_.height = h;
     glGenTextures(1, &trail_.texture);
     glBindTexture(GL_TEXTURE_2D, trail_.texture);
     // no alpha: a browser page's frame has none, and a copy may not add what its source lacks
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, (w + 1) / 2, (h + 1) / 2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     setSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    glGenFramebuffers(1, &trail_.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, trail_.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, trail_.texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
 }
 
 void Renderer::freeTrail() {
+    if (trail_.framebuffer) glDeleteFramebuffers(1, &trail_.framebuffer);
     if (trail_.texture) glDeleteTextures(1, &trail_.texture);
     trail_ = Trail{};
     trailValid_ = false;

@@ -75,8 +75,8 @@ private:
         engine::Vec3 min{0.0f}, max{0.0f};
     };
     struct Trail {
-        unsigned texture = 0;
-        int width = 0, height = 0;
+        unsigned texture = 0, framebuffer = 0;
+        int width = 0, height = 0;  // of the picture the trail is laid over; it keeps half of each
     };
     // Per instance: model matrix, then the normal matrix's three columns.
     struct Instance {

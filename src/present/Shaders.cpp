@@ -215,11 +215,17 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// The motion blur's trail over the frame: none in the middle, where the player's truck is,
+// more towards the edges. uAspect is the picture's width over its height.
 const char* const blitFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform float uAlpha;
+uniform float uAspect;
 out vec4 outColor;
-void main() { outColor = vec4(texture(uTex, vUv).rgb, uAlpha); })";
+void main() {
+    float edge = smoothstep(0.2, 0.75, length((vUv - vec2(0.5, 0.4)) * vec2(uAspect, 1.0)));
+    outColor = vec4(texture(uTex, vUv).rgb, uAlpha * edge);
+})";
 
 }  // namespace present::shaders

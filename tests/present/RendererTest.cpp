@@ -599,20 +599,39 @@ TEST_F(RenderTest, TexturesAreHalvedAtLowQualityOnlyAndGroundUvWorkedOutDrawsAsK
     }
 }
 
-TEST_F(RenderTest, MotionBlurLeavesATrailOfTheLastFrame) {
-    box->add<engine::MotionBlur>().amount = 1.0f;
-    render();
-    if (IsSkipped()) return;
-    EXPECT_TRUE(isRed(at(640, 360)));
-    EXPECT_TRUE(at(150, 550).g > 240) << "the widgets are drawn over the blur";
-    box->local.position = {40.0f, 0.0f, 0.0f};
-    render();
-    Pixel trail = at(640, 360);
-    EXPECT_GT(trail.r, 90) << "the old place still shows red";
-    EXPECT_LT(trail.b, 190);
-    box->get<engine::MotionBlur>()->setEnabled(false);
-    render();
-    EXPECT_TRUE(isSky(at(640, 360)));
+// The box is drawn once where it stands, then moved out of view: where it stood, the trail
+// of the last frame shows it still near the picture's side, and not in the middle.
+TEST_F(RenderTest, MotionBlurTrailsThePicturesSidesButNotItsMiddle) {
+    auto& blur = box->add<engine::MotionBlur>();
+    blur.amount = 1.0f;
+    for (float x : {0.0f, 4.5f}) {
+        SCOPED_TRACE(x);
+        blur.setEnabled(true);
+        box->local.position = {x, 0.0f, 0.0f};
+        render();
+        if (IsSkipped()) return;
+        int first = -1, last = -1;
+        for (int px = 0; px < 1280; ++px)
+            if (isRed(at(px, 360))) {
+                if (first < 0) first = px;
+                last = px;
+            }
+        ASSERT_GE(first, 0) << "the box is in view";
+        const int middle = (first + last) / 2;
+        EXPECT_TRUE(at(150, 550).g > 240) << "the widgets are drawn over the blur";
+        box->local.position = {40.0f, 0.0f, 0.0f};
+        render();
+        Pixel trail = at(middle, 360);
+        if (x == 0.0f) {
+            EXPECT_TRUE(isSky(trail)) << "the middle stays sharp";
+        } else {
+            EXPECT_GT(trail.r, 90) << "the old place at the side still shows red";
+            EXPECT_LT(trail.b, 190);
+        }
+        blur.setEnabled(false);
+        render();
+        EXPECT_TRUE(isSky(at(middle, 360))) << "no trail once the blur is off";
+    }
 }
 
 TEST_F(RenderTest, APressedButtonShowsDarker) {
