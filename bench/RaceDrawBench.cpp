@@ -1,6 +1,7 @@
 // One race frame drawn at 1280 x 720 into an offscreen buffer and read back, at each
 // graphics quality, with the effects on and off: the difference is what the particles cost
-// the GPU side (a software rasteriser without a display). Level 10, twelve seconds in, the
+// the GPU side (a software rasteriser without a display). With `blur` the nitro's motion blur
+// is held on, as while a burst lasts. Level 10, twelve seconds in, the
 // player's truck on autopilot, so the frames timed are a stretch of the race.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "HeadlessGame.h"
+#include "engine/Render.h"
 #include "frontend/Menu.h"
 #include "present/Screenshot.h"
 #include "state/CrossScene.h"
@@ -39,6 +41,12 @@ void RaceFrameDrawn(benchmark::State& st) {
     double before = processTime();
     for (auto _ : st) {
         rt.frame(app::App::headlessFrame);
+        // the race switches it with the boost every frame
+        if (st.range(2))
+            for (engine::MotionBlur* blur : rt.findAll<engine::MotionBlur>()) {
+                blur->setEnabled(true);
+                blur->amount = 1.0f;
+            }
         if (!present::renderToPixels(rt, 1280, 720, pixels, error)) {
             st.SkipWithError(error.c_str());
             break;
@@ -50,11 +58,12 @@ void RaceFrameDrawn(benchmark::State& st) {
     std::filesystem::remove_all(options.dataDir);
 }
 BENCHMARK(RaceFrameDrawn)
-    ->ArgNames({"effects", "quality"})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({1, 2})
+    ->ArgNames({"effects", "quality", "blur"})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
