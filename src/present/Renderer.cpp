@@ -954,8 +954,8 @@ void Renderer::ensureTrail(int w, int h) {
     trail_.height = h;
     glGenTextures(1, &trail_.texture);
     glBindTexture(GL_TEXTURE_2D, trail_.texture);
-    // no alpha: a browser page's frame has none, and a copy may not add what its source lacks
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, (w + 1) / 2, (h + 1) / 2, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    // drawn into by a blit, so of a format every GL renders to; its alpha is never read
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (w + 1) / 2, (h + 1) / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     setSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     GLint drawing = 0;
