@@ -942,7 +942,8 @@ void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amoun
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, trail_.framebuffer);
-    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, (w + 1) / 2, (h + 1) / 2, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, trail_.keptWidth(), trail_.keptHeight(), GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     trailValid_ = true;
 }
@@ -955,7 +956,8 @@ void Renderer::ensureTrail(int w, int h) {
     glGenTextures(1, &trail_.texture);
     glBindTexture(GL_TEXTURE_2D, trail_.texture);
     // drawn into by a blit, so of a format every GL renders to; its alpha is never read
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (w + 1) / 2, (h + 1) / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, trail_.keptWidth(), trail_.keptHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     setSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
     GLint drawing = 0;

@@ -77,6 +77,8 @@ private:
     struct Trail {
         unsigned texture = 0, framebuffer = 0;
         int width = 0, height = 0;  // of the picture the trail is laid over; it keeps half of each
+        int keptWidth() const { return (width + 1) / 2; }
+        int keptHeight() const { return (height + 1) / 2; }
     };
     // Per instance: model matrix, then the normal matrix's three columns.
     struct Instance {
