@@ -335,7 +335,10 @@ Detail detailFor(int quality) {
 
 // One square of terrain: vertices every `step` cells of the driven ground's lattice, each
 // cell split along the same diagonal as the ground the trucks drive on, and a skirt hanging
-// from every open edge, so squares of different detail meet without a visible gap.
+// from every open edge, so squares of different detail meet without a visible gap. A skirt
+// faces out of its square only: where the square's edge stands above its neighbour's, the
+// step shows from the neighbour's side, and where it stands lower, the neighbour's own
+// skirt fills it; from above the ground the back of a skirt is never seen.
 struct TerrainSquare {
     int x0, z0, cells, step;  // in lattice cells
 };
@@ -369,22 +372,32 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
     auto open = [&](int i, int k) {
         return i < 0 || k < 0 || i >= n || k >= n || skip(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
     };
-    auto skirt = [&](int i0, int k0, int i1, int k1) {
-        unsigned a = idx(i0, k0), b = idx(i1, k1);
-        unsigned c = vertex(sq.x0 + i1 * sq.step, sq.z0 + k1 * sq.step, 3.0f);
-        unsigned d = vertex(sq.x0 + i0 * sq.step, sq.z0 + k0 * sq.step, 3.0f);
-        // seen from either side
-        m.indices.insert(m.indices.end(), {a, b, c, a, c, d, a, c, b, a, d, c});
+    // `outward`: the side the strip faces, +1 toward higher i or k, -1 toward lower
+    // the skirts' lower edge, shared where two strips meet
+    std::vector<unsigned> below(grid.size(), ~0u);
+    auto dropped = [&](int i, int k) {
+        unsigned& v = below[static_cast<std::size_t>(k * (n + 1) + i)];
+        if (v == ~0u) v = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 3.0f);
+        return v;
+    };
+    auto skirt = [&](int i0, int k0, int i1, int k1, int outward) {
+        unsigned a = idx(i0, k0), b = idx(i1, k1), c = dropped(i1, k1), d = dropped(i0, k0);
+        // a, b, c wound counter-clockwise faces +x along k, -z along i
+        bool alongK = i0 == i1;
+        if ((outward > 0) == alongK)
+            m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+        else
+            m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
     };
     for (int k = 0; k < n; ++k)
         for (int i = 0; i < n; ++i) {
             if (open(i, k)) continue;
             unsigned a = idx(i, k), b = idx(i + 1, k), c = idx(i, k + 1), d = idx(i + 1, k + 1);
             m.indices.insert(m.indices.end(), {a, c, b, b, c, d});  // counter-clockwise from above
-            if (open(i - 1, k)) skirt(i, k, i, k + 1);
-            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1);
-            if (open(i, k - 1)) skirt(i, k, i + 1, k);
-            if (open(i, k + 1)) skirt(i, k + 1, i + 1, k + 1);
+            if (open(i - 1, k)) skirt(i, k, i, k + 1, -1);
+            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1, +1);
+            if (open(i, k - 1)) skirt(i, k, i + 1, k, -1);
+            if (open(i, k + 1)) skirt(i, k + 1, i + 1, k + 1, +1);
         }
 }
 

@@ -90,6 +90,41 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
     }
 }
 
+// Back faces are not drawn, so the ground's surface must face up, and the skirt hanging from
+// a square's edge must face out of the square, toward the neighbour whose edge may lie lower;
+// facing in, the gap between them would show the sky.
+TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceOutOfTheirSquare) {
+    runtime.renderSettings().qualityLevel = GetParam();
+    load(state::scenes::firstLevel + 9);
+    std::size_t squares = 0, skirts = 0;
+    for (const auto& [area, list] : turnTaking(runtime)) {
+        for (const Version& v : list) {
+            const engine::MeshRenderer* r = v.renderer;
+            if (r->material->texture.find("sand") == std::string::npos) continue;
+            ++squares;
+            engine::Vec2 centre = 0.5f * (r->range.areaMin + r->range.areaMax);
+            const auto& vs = r->mesh->vertices;
+            const auto& is = r->mesh->indices;
+            for (std::size_t t = 0; t + 2 < is.size(); t += 3) {
+                engine::Vec3 a = vs[is[t]].position, b = vs[is[t + 1]].position, c = vs[is[t + 2]].position;
+                engine::Vec3 n = glm::cross(b - a, c - a);
+                if (glm::length(n) < 1e-6f) continue;
+                n = glm::normalize(n);
+                if (std::abs(n.y) > 0.01f) {
+                    ASSERT_GT(n.y, 0.0f) << "a ground triangle faces down at " << a.x << ", " << a.z;
+                    continue;
+                }
+                ++skirts;
+                engine::Vec3 mid = (a + b + c) / 3.0f;
+                ASSERT_GT(glm::dot(engine::Vec2(n.x, n.z), engine::Vec2(mid.x, mid.z) - centre), 0.0f)
+                    << "a skirt faces into its square at " << mid.x << ", " << mid.z;
+            }
+        }
+    }
+    EXPECT_GT(squares, 10u);
+    EXPECT_GT(skirts, 100u);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachQuality, Scenery, testing::Values(0, 1, 2));
 
 // Without a shadow map the trucks get a disc under them; the merged blocks of scenery, a
