@@ -95,6 +95,7 @@ struct Desert {
     const HeightAt& ground;
     const TrackDistance& distance;
     float flatReach;  // metres from the centre line where the driven ground is kept as it is
+    float roadHalf;   // metres from the centre line to the road's edge
     std::uint32_t seed;
 
     float wild(float x, float z) const {
@@ -352,6 +353,11 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
         float x = originX + cell * static_cast<float>(i), z = originZ + cell * static_cast<float>(k);
         float e = cell * static_cast<float>(sq.step);
         float h = desert.height(x, z);
+        // The road's ribbon spans the road in one straight step where the ground beneath
+        // twists with the road's camber, and coarser cells cut across its rises and dips:
+        // level with it, the sand would show through as streaks. Under the road it lies
+        // lower, the more so the longer the cells, out to the first vertex past its edge.
+        if (desert.distance(x, z, desert.roadHalf + e) < desert.roadHalf + e) drop += 0.05f * e;
         Vec3 n = glm::normalize(Vec3(desert.height(x - e, z) - desert.height(x + e, z), 2.0f * e,
                                      desert.height(x, z - e) - desert.height(x, z + e)));
         // steep faces show rock, flats show patches of scrub
@@ -552,7 +558,8 @@ void buildScenery(engine::Scene& s, const GameAssets& assets, const TrackData& t
 
     TrackDistance distance(t);
     const float clear = 0.5f * t.roadWidth + TrackData::shoulder + TrackData::barrierThickness;
-    Desert desert{ground, distance, clear + 25.0f, static_cast<std::uint32_t>(t.look.scenerySeed)};
+    Desert desert{ground, distance, clear + 25.0f, 0.5f * t.roadWidth,
+                  static_cast<std::uint32_t>(t.look.scenerySeed)};
 
     const Detail detail = detailFor(quality);
     auto& sand = rt.assets().material(key + ".ground", t.look.ground);

@@ -125,6 +125,70 @@ TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceOutOfTheirSquare) {
     EXPECT_GT(skirts, 100u);
 }
 
+// Wherever the road's ribbon lies, every version of the ground beneath it lies lower, or the
+// sand shows through the road as streaks. Only the sharp lip of a jump, which neither the
+// ribbon's steps nor the ground's cells follow exactly, may leave a few points a little over.
+TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
+    load(state::scenes::firstLevel + 9);
+    using engine::Vec3;
+    auto corners = [](const engine::MeshRenderer& r, std::size_t t) {
+        const engine::Mat4 world = r.object().worldMatrix();
+        std::array<Vec3, 3> p;
+        for (std::size_t k = 0; k < 3; ++k)
+            p[k] = Vec3(world * engine::Vec4(r.mesh->vertices[r.mesh->indices[t + k]].position, 1.0f));
+        return p;
+    };
+    // the height over (x, z) of a triangle that spans it, if one does
+    auto heightIn = [](const std::array<Vec3, 3>& p, float x, float z, float& y) {
+        float d = (p[1].z - p[2].z) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].z - p[2].z);
+        if (std::abs(d) < 1e-6f) return false;
+        float a = ((p[1].z - p[2].z) * (x - p[2].x) + (p[2].x - p[1].x) * (z - p[2].z)) / d;
+        float b = ((p[2].z - p[0].z) * (x - p[2].x) + (p[0].x - p[2].x) * (z - p[2].z)) / d;
+        float c = 1.0f - a - b;
+        if (a < 0.0f || b < 0.0f || c < 0.0f) return false;
+        y = a * p[0].y + b * p[1].y + c * p[2].y;
+        return true;
+    };
+    // the ground's triangles by the 4 m squares their outlines touch
+    constexpr float bucket = 4.0f;
+    std::map<std::pair<int, int>, std::vector<std::array<Vec3, 3>>> ground;
+    for (engine::MeshRenderer* r : runtime.findAll<engine::MeshRenderer>()) {
+        if (!r->mesh || !r->material || r->material->texture.find("sand") == std::string::npos) continue;
+        for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+            auto p = corners(*r, t);
+            float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+            float z0 = std::min({p[0].z, p[1].z, p[2].z}), z1 = std::max({p[0].z, p[1].z, p[2].z});
+            for (int bz = static_cast<int>(std::floor(z0 / bucket));
+                 bz <= static_cast<int>(std::floor(z1 / bucket)); ++bz)
+                for (int bx = static_cast<int>(std::floor(x0 / bucket));
+                     bx <= static_cast<int>(std::floor(x1 / bucket)); ++bx)
+                    ground[{bx, bz}].push_back(p);
+        }
+    }
+    const auto* road = runtime.findByName("Road")->get<engine::MeshRenderer>();
+    std::size_t checked = 0, over = 0;
+    for (std::size_t t = 0; t + 2 < road->mesh->indices.size(); t += 3) {
+        auto q = corners(*road, t);
+        for (Vec3 w :
+             {Vec3(1.0f / 3.0f), Vec3(0.6f, 0.2f, 0.2f), Vec3(0.2f, 0.6f, 0.2f), Vec3(0.2f, 0.2f, 0.6f)}) {
+            Vec3 s = w.x * q[0] + w.y * q[1] + w.z * q[2];
+            auto it = ground.find(
+                {static_cast<int>(std::floor(s.x / bucket)), static_cast<int>(std::floor(s.z / bucket))});
+            if (it == ground.end()) continue;
+            for (const auto& p : it->second) {
+                float y = 0.0f;
+                if (!heightIn(p, s.x, s.z, y)) continue;
+                ++checked;
+                if (y < s.y) continue;
+                ++over;
+                EXPECT_LT(y - s.y, 0.1f) << "sand over the road at " << s.x << ", " << s.z;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000u);
+    EXPECT_LE(over, checked / 1000) << over << " of " << checked << " points of the road lie under the sand";
+}
+
 INSTANTIATE_TEST_SUITE_P(EachQuality, Scenery, testing::Values(0, 1, 2));
 
 // Without a shadow map the trucks get a disc under them; the merged blocks of scenery, a
