@@ -323,12 +323,12 @@ Mat4 placement(Vec3 at, float yawDegrees, Vec3 scale = Vec3(1.0f)) {
 
 // How far from the camera the finer versions of the scenery reach, by quality level.
 struct Detail {
-    float fineGround, midGround;    // metres: every lattice vertex, then every second one
+    float fineGround, midGround;    // metres: every lattice vertex (none at 0), then every second one
     float barriers, wholeBarriers;  // metres: the barriers' own model, then a box per band, then one box
     float props;                    // metres: cacti, rocks, signs and flags further off are not drawn
 };
 Detail detailFor(int quality) {
-    static const Detail levels[] = {{35.0f, 110.0f, 35.0f, 150.0f, 180.0f},
+    static const Detail levels[] = {{0.0f, 110.0f, 35.0f, 150.0f, 180.0f},
                                     {40.0f, 130.0f, 40.0f, 180.0f, 250.0f},
                                     {100.0f, 300.0f, 90.0f, 400.0f, 500.0f}};
     return levels[std::clamp(quality, 0, 2)];
@@ -442,7 +442,7 @@ void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::
                 merger.add(m, Mat4(1.0f), sand, false);
                 continue;
             }
-            for (int v = 0; v < 3; ++v) {
+            for (int v = detail.fineGround > 0.0f ? 0 : 1; v < 3; ++v) {
                 engine::Mesh m;
                 buildSquare({x0, z0, near, fineSteps[v]}, g.originX, g.originZ, cell, desert, none, m);
                 merger.add(m, Mat4(1.0f), sand, false, bands[v], centre);

@@ -51,8 +51,9 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
         load(state::scenes::firstLevel + level - 1);
         auto areas = turnTaking(runtime);
         ASSERT_GT(areas.size(), 10u);
-        // terrain by the road and tyre walls or blocks have three versions; a fence only one;
-        // small props one that ends in the haze
+        // terrain by the road and tyre walls or blocks have three versions (the terrain two at
+        // the lowest quality, which never draws every vertex); a fence only one; small props
+        // one that ends in the haze
         std::size_t barrierAreas = 0, propAreas = 0;
         for (const auto& [area, list] : areas) {
             std::set<float> bands;
@@ -61,8 +62,8 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
                 ++propAreas;
                 continue;
             }
-            EXPECT_EQ(bands.size(), 3u);
             bool ground = list.front().renderer->material->texture.find("sand") != std::string::npos;
+            EXPECT_EQ(bands.size(), ground && GetParam() == 0 ? 2u : 3u);
             barrierAreas += !ground;
             // nearer versions are finer: more triangles for the same area
             std::map<float, std::size_t> byBand;
