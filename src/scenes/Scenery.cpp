@@ -378,7 +378,6 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
     auto open = [&](int i, int k) {
         return i < 0 || k < 0 || i >= n || k >= n || skip(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
     };
-    // `outward`: the side the strip faces, +1 toward higher i or k, -1 toward lower
     // the skirts' lower edge, shared where two strips meet
     std::vector<unsigned> below(grid.size(), ~0u);
     auto dropped = [&](int i, int k) {
@@ -386,6 +385,7 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
         if (v == ~0u) v = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 3.0f);
         return v;
     };
+    // `outward`: the side the strip faces, +1 toward higher i or k, -1 toward lower
     auto skirt = [&](int i0, int k0, int i1, int k1, int outward) {
         unsigned a = idx(i0, k0), b = idx(i1, k1), c = dropped(i1, k1), d = dropped(i0, k0);
         // a, b, c wound counter-clockwise faces +x along k, -z along i
