@@ -385,25 +385,21 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
         if (v == ~0u) v = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 3.0f);
         return v;
     };
-    // `outward`: the side the strip faces, +1 toward higher i or k, -1 toward lower
-    auto skirt = [&](int i0, int k0, int i1, int k1, int outward) {
+    // A strip running toward +z faces +x, one running toward +x faces -z: each edge is named
+    // in the order that puts its square behind the strip.
+    auto skirt = [&](int i0, int k0, int i1, int k1) {
         unsigned a = idx(i0, k0), b = idx(i1, k1), c = dropped(i1, k1), d = dropped(i0, k0);
-        // a, b, c wound counter-clockwise faces +x along k, -z along i
-        bool alongK = i0 == i1;
-        if ((outward > 0) == alongK)
-            m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
-        else
-            m.indices.insert(m.indices.end(), {a, c, b, a, d, c});
+        m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
     };
     for (int k = 0; k < n; ++k)
         for (int i = 0; i < n; ++i) {
             if (open(i, k)) continue;
             unsigned a = idx(i, k), b = idx(i + 1, k), c = idx(i, k + 1), d = idx(i + 1, k + 1);
             m.indices.insert(m.indices.end(), {a, c, b, b, c, d});  // counter-clockwise from above
-            if (open(i - 1, k)) skirt(i, k, i, k + 1, -1);
-            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1, +1);
-            if (open(i, k - 1)) skirt(i, k, i + 1, k, -1);
-            if (open(i, k + 1)) skirt(i, k + 1, i + 1, k + 1, +1);
+            if (open(i - 1, k)) skirt(i, k + 1, i, k);
+            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1);
+            if (open(i, k - 1)) skirt(i, k, i + 1, k);
+            if (open(i, k + 1)) skirt(i + 1, k + 1, i, k + 1);
         }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <set>
@@ -29,6 +30,19 @@ std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vecto
             {r, r->mesh->indices.size() / 3 * std::max<std::size_t>(1, r->copies.size())});
     }
     return areas;
+}
+
+bool isGround(const engine::MeshRenderer& r) {
+    return r.material && r.material->texture.find("sand") != std::string::npos;
+}
+
+// Triangle `t` (its first index) of a renderer's mesh, in the world.
+std::array<engine::Vec3, 3> triangle(const engine::MeshRenderer& r, std::size_t t) {
+    const engine::Mat4 world = r.object().worldMatrix();
+    std::array<engine::Vec3, 3> p;
+    for (std::size_t k = 0; k < 3; ++k)
+        p[k] = engine::Vec3(world * engine::Vec4(r.mesh->vertices[r.mesh->indices[t + k]].position, 1.0f));
+    return p;
 }
 
 // Where a player's eye can be: along the road, at the roadside and out in the desert.
@@ -62,7 +76,7 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
                 ++propAreas;
                 continue;
             }
-            bool ground = list.front().renderer->material->texture.find("sand") != std::string::npos;
+            bool ground = isGround(*list.front().renderer);
             EXPECT_EQ(bands.size(), ground && GetParam() == 0 ? 2u : 3u);
             barrierAreas += !ground;
             // nearer versions are finer: more triangles for the same area
@@ -101,13 +115,11 @@ TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceOutOfTheirSquare) {
     for (const auto& [area, list] : turnTaking(runtime)) {
         for (const Version& v : list) {
             const engine::MeshRenderer* r = v.renderer;
-            if (r->material->texture.find("sand") == std::string::npos) continue;
+            if (!isGround(*r)) continue;
             ++squares;
             engine::Vec2 centre = 0.5f * (r->range.areaMin + r->range.areaMax);
-            const auto& vs = r->mesh->vertices;
-            const auto& is = r->mesh->indices;
-            for (std::size_t t = 0; t + 2 < is.size(); t += 3) {
-                engine::Vec3 a = vs[is[t]].position, b = vs[is[t + 1]].position, c = vs[is[t + 2]].position;
+            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+                auto [a, b, c] = triangle(*r, t);
                 engine::Vec3 n = glm::cross(b - a, c - a);
                 if (glm::length(n) < 1e-6f) continue;
                 n = glm::normalize(n);
@@ -132,13 +144,6 @@ TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceOutOfTheirSquare) {
 TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
     load(state::scenes::firstLevel + 9);
     using engine::Vec3;
-    auto corners = [](const engine::MeshRenderer& r, std::size_t t) {
-        const engine::Mat4 world = r.object().worldMatrix();
-        std::array<Vec3, 3> p;
-        for (std::size_t k = 0; k < 3; ++k)
-            p[k] = Vec3(world * engine::Vec4(r.mesh->vertices[r.mesh->indices[t + k]].position, 1.0f));
-        return p;
-    };
     // the height over (x, z) of a triangle that spans it, if one does
     auto heightIn = [](const std::array<Vec3, 3>& p, float x, float z, float& y) {
         float d = (p[1].z - p[2].z) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].z - p[2].z);
@@ -154,9 +159,9 @@ TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
     constexpr float bucket = 4.0f;
     std::map<std::pair<int, int>, std::vector<std::array<Vec3, 3>>> ground;
     for (engine::MeshRenderer* r : runtime.findAll<engine::MeshRenderer>()) {
-        if (!r->mesh || !r->material || r->material->texture.find("sand") == std::string::npos) continue;
+        if (!r->mesh || !isGround(*r)) continue;
         for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
-            auto p = corners(*r, t);
+            auto p = triangle(*r, t);
             float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
             float z0 = std::min({p[0].z, p[1].z, p[2].z}), z1 = std::max({p[0].z, p[1].z, p[2].z});
             for (int bz = static_cast<int>(std::floor(z0 / bucket));
@@ -169,7 +174,7 @@ TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
     const auto* road = runtime.findByName("Road")->get<engine::MeshRenderer>();
     std::size_t checked = 0, over = 0;
     for (std::size_t t = 0; t + 2 < road->mesh->indices.size(); t += 3) {
-        auto q = corners(*road, t);
+        auto q = triangle(*road, t);
         for (Vec3 w :
              {Vec3(1.0f / 3.0f), Vec3(0.6f, 0.2f, 0.2f), Vec3(0.2f, 0.6f, 0.2f), Vec3(0.2f, 0.2f, 0.6f)}) {
             Vec3 s = w.x * q[0] + w.y * q[1] + w.z * q[2];
