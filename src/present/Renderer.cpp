@@ -68,6 +68,34 @@ Quality qualityFor(const engine::RenderSettings& rs) {
     return q;
 }
 
+// The lowest row of the sky's grid that reaches above the horizon; the rows under it look
+// only downwards. An edge between rows lies wholly below the horizon when all its corners
+// do, and then so does every edge under it, as long as the camera is not rolled onto its
+// side: above and below are the two halves of the screen the horizon's line parts.
+int firstSkyRow(const engine::Mat4& invViewProj) {
+    for (int edge = shaders::skyRows; edge > 0; --edge) {
+        const float y = 2.0f * static_cast<float>(edge) / shaders::skyRows - 1.0f;
+        bool above = false;
+        for (int c = 0; c <= shaders::skyColumns && !above; ++c) {
+            const float x = 2.0f * static_cast<float>(c) / shaders::skyColumns - 1.0f;
+            engine::Vec4 far = invViewProj * engine::Vec4(x, y, 1.0f, 1.0f);
+            engine::Vec4 near = invViewProj * engine::Vec4(x, y, -1.0f, 1.0f);
+            above = far.y / far.w > near.y / near.w;
+        }
+        if (!above) return edge;
+    }
+    return 0;
+}
+
+// Whether the sun's glow brightens the sky below the horizon by half a level of colour or
+// more. Seen from below the horizon the sun is never nearer than its height over it.
+bool glowsBelowHorizon(engine::Vec3 sunDir) {
+    const float up = -sunDir.y / std::max(glm::length(sunDir), 1e-6f);
+    if (up <= 0.0f) return true;
+    const float nearest = std::sqrt(1.0f - up * up);  // the cosine of the sun's height
+    return shaders::skyGlow * std::pow(nearest, shaders::skyGlowPower) >= 0.5f / 255.0f;
+}
+
 // Planes of the view volume, inward-facing (x, y, z, d), from a view-projection matrix.
 std::array<engine::Vec4, 6> frustumPlanes(const engine::Mat4& m) {
     engine::Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -862,14 +890,19 @@ void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const
     glUniform3f(loc(skyProgram_, "uSunColor"), 1.0f, 0.92f, 0.75f);
     glUniform1f(loc(skyProgram_, "uCloudsOn"), tex ? 1.0f : 0.0f);
     glUniform1f(loc(skyProgram_, "uTime"), time);
+    glUniform2f(loc(skyProgram_, "uGlow"), shaders::skyGlow, shaders::skyGlowPower);
     glUniform1i(loc(skyProgram_, "uClouds"), 0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::skyColumns * shaders::skyRows);
+    // What the ground does not cover below the horizon keeps the clear colour, which is the
+    // horizon's: the rows of the grid wholly down there would only pay for depth tests.
+    const int firstRow = glowsBelowHorizon(sunDir) ? 0 : firstSkyRow(inv);
+    const int cells = shaders::skyColumns * (shaders::skyRows - firstRow);
+    glDrawArrays(GL_TRIANGLES, 6 * shaders::skyColumns * firstRow, 6 * cells);
     ++stats_.drawCalls;
-    stats_.triangles += 2 * shaders::skyColumns * shaders::skyRows;
+    stats_.triangles += 2 * cells;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -158,8 +158,9 @@ void main() {})";
 // Drawn after the solid world at the far plane, so only uncovered pixels pay for it. A
 // grid over the screen (cells from gl_VertexID alone) works out the gradient, the glow
 // around the sun and where the clouds lie at its corners; a pixel adds only the sun's disc
-// and one look into the clouds.
+// and one look into the clouds. Below the horizon it is the horizon's colour and the glow.
 const int skyColumns = 32, skyRows = 18;
+const float skyGlow = 0.35f, skyGlowPower = 12.0f;
 const char* const skyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uHorizon;
@@ -168,6 +169,7 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uCloudsOn;
 uniform float uTime;
+uniform vec2 uGlow;  // the glow's share of the sun's colour; the power of its falloff
 out vec3 vRay;
 out vec3 vColor;
 out vec2 vUv;
@@ -184,7 +186,7 @@ void main() {
     vRay = far.xyz / far.w - near.xyz / near.w;
     vec3 d = normalize(vRay);
     vColor = mix(uHorizon, uZenith, pow(max(d.y, 0.0), 0.6)) +
-             uSunColor * (0.35 * pow(max(dot(d, -uSunDir), 0.0), 12.0));
+             uSunColor * (uGlow.x * pow(max(dot(d, -uSunDir), 0.0), uGlow.y));
     vUv = d.xz / (max(d.y, 0.0) + 0.15) * 0.18 + vec2(uTime * 0.002, 0.0);
     vCover = uCloudsOn * 0.85 * smoothstep(0.02, 0.25, d.y);
     gl_Position = vec4(p, 1.0, 1.0);

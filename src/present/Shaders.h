@@ -9,6 +9,8 @@ extern const char* const depthVertex;
 extern const char* const depthFragment;
 // the sky is a grid of skyColumns x skyRows cells of two triangles each
 extern const int skyColumns, skyRows;
+// the glow round the sun: its share of the sun's colour, and the power of the cosine it falls off by
+extern const float skyGlow, skyGlowPower;
 extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const blitVertex;

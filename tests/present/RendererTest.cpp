@@ -782,6 +782,60 @@ TEST_F(RenderTest, AtLowQualityADiscLiesUnderACasterThatAsksForOneAndNoWhereElse
 
 // A ground big enough to be drawn in parts, seen from inside it: the parts behind the camera
 // are left out, and none in view is.
+// Below the horizon the sky is its clear colour and the sun's glow, so under a high sun the
+// rows of the sky's grid down there are left undrawn. However many are, the gradient still
+// reaches down to the horizon's line, and a sun low enough to glow below it still does.
+TEST_F(RenderTest, TheSkyReachesDownToTheHorizonAndALowSunGlowsBelowIt) {
+    struct Case {
+        const char* what;
+        float pitch;      // degrees the camera looks down
+        float sunHeight;  // degrees over the horizon, straight ahead
+        bool glowBelow;
+    };
+    // The first two put the horizon in the lower part of a row of the grid.
+    const Case cases[] = {{"looking up, the sun high", -6.9f, 60.0f, false},
+                          {"looking down, the sun high", 5.0f, 60.0f, false},
+                          {"looking ahead, the sun low before it", 0.0f, 8.0f, true}};
+    box->setActive(false);
+    bar->setActive(false);
+    label->object().setActive(false);
+    const engine::Vec4 horizon{0.85f, 0.6f, 0.35f, 1.0f};
+    camera->background = horizon;
+    auto& sun = runtime.activeScene().create("sun");
+    sun.add<engine::Light>();
+    auto levels = [&](Pixel p) {
+        return std::max({std::abs(p.r - static_cast<int>(horizon.r * 255.0f + 0.5f)),
+                         std::abs(p.g - static_cast<int>(horizon.g * 255.0f + 0.5f)),
+                         std::abs(p.b - static_cast<int>(horizon.b * 255.0f + 0.5f))});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera->object().local.rotation = engine::eulerRotation(c.pitch, 0.0f, 0.0f);
+        sun.local.rotation = engine::eulerRotation(c.sunHeight, 180.0f, 0.0f);
+        frames(1);
+        render();
+        if (IsSkipped()) return;
+        const float focal = 1.0f / std::tan(glm::radians(0.5f * camera->fieldOfView));
+        const int line = static_cast<int>(360.0f - std::tan(glm::radians(c.pitch)) * focal * 360.0f);
+        int unreached = 0, glowing = 0, other = 0;
+        for (int x : {40, 640, 1240}) {
+            for (int y = 0; y < line - 10; ++y)
+                if (levels(at(x, y)) <= 2) ++unreached;
+            for (int y = line + 6; y < 720; ++y) {
+                if (levels(at(x, y)) > 10 && x == 640 && y < line + 40)
+                    ++glowing;
+                else if (levels(at(x, y)) > 3)  // the gradient fades over its last cell
+                    ++other;
+            }
+        }
+        EXPECT_EQ(unreached, 0) << "the horizon's colour above the horizon at row " << line;
+        EXPECT_EQ(glowing > 0, c.glowBelow);
+        if (!c.glowBelow) {
+            EXPECT_EQ(other, 0) << "below the horizon the sky is the clear colour";
+        }
+    }
+}
+
 TEST_F(RenderTest, AGroundSeenFromInsideItIsDrawnToTheHorizonWithoutHoles) {
     engine::Mesh m;
     const int n = 80;
