@@ -20,6 +20,6 @@ struct MeshCluster {
 // each patch's triangles in their old order, and returns the patches. A mesh of fewer than
 // twice `perCluster` triangles is left as it is and gets none: it is drawn whole.
 std::vector<MeshCluster> clusterTriangles(const std::vector<engine::Vertex>& vertices,
-                                          std::vector<unsigned>& indices, int perCluster = 128);
+                                          std::vector<unsigned>& indices, int perCluster = 384);
 
 }  // namespace present
