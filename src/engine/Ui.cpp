@@ -111,18 +111,24 @@ void TextInput::endEdit() {
     onEndEdit.invoke();
 }
 
+std::vector<SceneObject*> widgets(Runtime& runtime) {
+    std::vector<SceneObject*> out;
+    // an object's components are listed together, so a second rect on one follows its first
+    for (UiRect* r : runtime.findAll<UiRect>())
+        if (out.empty() || out.back() != &r->object()) out.push_back(&r->object());
+    return out;
+}
+
 // As a player sees it: the topmost shown image or button under the point takes the touch,
 // and it goes to the button that image belongs to (itself or a parent), if any. So a panel
 // shown over other screens blocks their buttons, and a picture inside a button is part of it.
 Button* hitTest(Runtime& runtime, Vec2 p) {
     SceneObject* top = nullptr;
-    runtime.forEachActive([&](SceneObject& o) {
-        if (!o.get<UiRect>()) return true;
-        auto* b = o.get<Button>();
-        auto* img = o.get<Image>();
-        if (((b && b->visible()) || (img && img->enabled())) && canvasRect(o).contains(p)) top = &o;
-        return true;
-    });
+    for (SceneObject* o : widgets(runtime)) {
+        auto* b = o->get<Button>();
+        auto* img = o->get<Image>();
+        if (((b && b->visible()) || (img && img->enabled())) && canvasRect(*o).contains(p)) top = o;
+    }
     for (SceneObject* o = top; o; o = o->parent())
         if (auto* b = o->get<Button>()) return b->visible() ? b : nullptr;
     return nullptr;
@@ -130,11 +136,8 @@ Button* hitTest(Runtime& runtime, Vec2 p) {
 
 TextInput* hitTestInput(Runtime& runtime, Vec2 p) {
     TextInput* hit = nullptr;
-    runtime.forEachActive([&](SceneObject& o) {
-        if (auto* w = o.get<TextInput>(); w && w->enabled() && o.get<UiRect>() && canvasRect(o).contains(p))
-            hit = w;
-        return true;
-    });
+    for (SceneObject* o : widgets(runtime))
+        if (auto* w = o->get<TextInput>(); w && w->enabled() && canvasRect(*o).contains(p)) hit = w;
     return hit;  // the last one drawn is on top
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -50,6 +51,8 @@ public:
 };
 
 Rect canvasRect(const SceneObject& object);
+// The active objects with a rect, in the order they are drawn: the later on top.
+std::vector<SceneObject*> widgets(Runtime& runtime);
 
 enum class TextAlign { Left, Center, Right };
 

@@ -505,22 +505,19 @@ void feedMixer(engine::Runtime& runtime, Mixer& mixer) {
     Listener ear;
     std::vector<Mixer::Loop> loops;
     std::vector<engine::EngineSound*> engines;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        for (const auto& c : o.components()) {
-            if (!c->enabled()) continue;
-            if (dynamic_cast<engine::Camera*>(c.get())) {
-                ear.present = true;
-                ear.position = o.position();
-                ear.right = o.right();
-            } else if (auto* src = dynamic_cast<engine::SoundSource*>(c.get())) {
-                if (src->loop && !src->clip.empty())
-                    loops.push_back({keyOf(*src), src->clip, src->volume, src->bus});
-            } else if (auto* eng = dynamic_cast<engine::EngineSound*>(c.get())) {
-                engines.push_back(eng);
-            }
-        }
-        return true;
-    });
+    // from the runtime's lists of each kind, kept between changes of the scene: walking the
+    // whole race's tree for them every frame cost more than the mixing
+    for (engine::Camera* cam : runtime.findAll<engine::Camera>()) {
+        if (!cam->enabled()) continue;
+        ear.present = true;
+        ear.position = cam->object().position();
+        ear.right = cam->object().right();
+    }
+    for (engine::SoundSource* src : runtime.findAll<engine::SoundSource>())
+        if (src->enabled() && src->loop && !src->clip.empty())
+            loops.push_back({keyOf(*src), src->clip, src->volume, src->bus});
+    for (engine::EngineSound* eng : runtime.findAll<engine::EngineSound>())
+        if (eng->enabled()) engines.push_back(eng);
     double now = runtime.time().unscaledTime;
     if (ear.present && mixer.ear.known && now > mixer.ear.time)
         ear.velocity = (ear.position - mixer.ear.position) / static_cast<float>(now - mixer.ear.time);

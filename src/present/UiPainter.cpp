@@ -322,10 +322,9 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
     const engine::Button* focused = runtime.buttonFocus().focused(runtime);
     const engine::Input& input = runtime.input();
     const engine::Button* hovered = input.hovering() ? engine::hitTest(runtime, input.hoverPoint()) : nullptr;
-    runtime.forEachActive([&](engine::SceneObject& o) {
-        auto* ui = o.get<engine::UiRect>();
-        if (!ui) return true;
-        engine::Rect box = ui->rect();
+    for (engine::SceneObject* widget : engine::widgets(runtime)) {
+        engine::SceneObject& o = *widget;
+        engine::Rect box = o.get<engine::UiRect>()->rect();
         auto* image = o.get<engine::Image>();
         if (image && image->enabled()) {
             engine::Vec4 c = image->color;
@@ -363,8 +362,7 @@ void UiPainter::paintWidgets(engine::Runtime& runtime) {
         }
         if (auto* label = o.get<engine::TextLabel>(); label && label->enabled())
             text(label->text, box, label->fontSize, label->color, label->align);
-        return true;
-    });
+    }
 }
 
 }  // namespace present
