@@ -169,7 +169,26 @@ Renderer::Renderer() {
 #endif
     namespace sh = shaders;
     skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
-    if (skyProgram_) blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
+    if (skyProgram_) {
+        const unsigned s = skyProgram_;
+        skyU_ = {.invViewProj = loc(s, "uInvViewProj"),
+                 .horizon = loc(s, "uHorizon"),
+                 .zenith = loc(s, "uZenith"),
+                 .sunDir = loc(s, "uSunDir"),
+                 .cloudsOn = loc(s, "uCloudsOn"),
+                 .time = loc(s, "uTime")};
+        glUseProgram(s);
+        glUniform3f(loc(s, "uSunColor"), 1.0f, 0.92f, 0.75f);
+        glUniform2f(loc(s, "uGlow"), shaders::skyGlow, shaders::skyGlowPower);
+        glUniform1i(loc(s, "uClouds"), 0);
+        blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
+    }
+    if (blitProgram_) {
+        blitU_ = {.alpha = loc(blitProgram_, "uAlpha"), .aspect = loc(blitProgram_, "uAspect")};
+        glUseProgram(blitProgram_);
+        glUniform1i(loc(blitProgram_, "uTex"), 0);
+    }
+    glUseProgram(0);
     particles_ = std::make_unique<ParticleRenderer>();
     if (error_.empty()) error_ = particles_->error();
     glGenVertexArrays(1, &emptyVao_);
@@ -496,6 +515,8 @@ void Renderer::render(engine::Runtime& runtime, unsigned target, int width, int 
     glEnable(GL_SCISSOR_TEST);
     engine::Mat4 viewProj(1.0f);
     bool haveCamera = false;
+    frameTarget_ = target;
+    frameViewport_ = {vp.x, glY, vp.width, vp.height};
     drawWorld(runtime, vp.width, vp.height, viewProj, haveCamera);
     if (blur) blurInto(target, vp.x, glY, vp.width, vp.height, blur->amount);
 
@@ -817,12 +838,9 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     if (!depthProgram_ && !depthTried_) {
         depthTried_ = true;
         depthProgram_ = buildLate(shaders::depthVertex, shaders::depthFragment, "shadows");
+        if (depthProgram_) depthLightViewProj_ = loc(depthProgram_, "uLightViewProj");
     }
     if (!depthProgram_) return;
-    // the frame's own target, asked before the shadow map's framebuffer is first bound
-    GLint previous = 0, viewport[4] = {};
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     if (shadowSize_ != size) {
         if (!shadowMap_) glGenTextures(1, &shadowMap_);
         if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -842,7 +860,6 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
         glBindTexture(GL_TEXTURE_2D, 0);
         shadowSize_ = size;
     }
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
@@ -853,7 +870,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(loc(depthProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const auto planes = frustumPlanes(lightViewProj);
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
@@ -871,9 +888,10 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
         drawElements(*g, list.front().model, static_cast<int>(list.size()), &planes);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    // back to the frame's picture, cut to its place on the screen
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_);
+    glViewport(frameViewport_[0], frameViewport_[1], frameViewport_[2], frameViewport_[3]);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
@@ -883,15 +901,12 @@ void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const
     engine::Vec3 zenith = glm::mix(h, engine::Vec3(0.22f, 0.42f, 0.78f), 0.6f);
     glUseProgram(skyProgram_);
     engine::Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(loc(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(loc(skyProgram_, "uHorizon"), 1, glm::value_ptr(h));
-    glUniform3fv(loc(skyProgram_, "uZenith"), 1, glm::value_ptr(zenith));
-    glUniform3fv(loc(skyProgram_, "uSunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3f(loc(skyProgram_, "uSunColor"), 1.0f, 0.92f, 0.75f);
-    glUniform1f(loc(skyProgram_, "uCloudsOn"), tex ? 1.0f : 0.0f);
-    glUniform1f(loc(skyProgram_, "uTime"), time);
-    glUniform2f(loc(skyProgram_, "uGlow"), shaders::skyGlow, shaders::skyGlowPower);
-    glUniform1i(loc(skyProgram_, "uClouds"), 0);
+    glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(h));
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(skyU_.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform1f(skyU_.cloudsOn, tex ? 1.0f : 0.0f);
+    glUniform1f(skyU_.time, time);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -961,9 +976,8 @@ void Renderer::blurInto(unsigned target, int x, int y, int w, int h, float amoun
         glBindVertexArray(emptyVao_);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, trail_.texture);
-        glUniform1i(loc(blitProgram_, "uTex"), 0);
-        glUniform1f(loc(blitProgram_, "uAlpha"), keep);
-        glUniform1f(loc(blitProgram_, "uAspect"), static_cast<float>(w) / static_cast<float>(h));
+        glUniform1f(blitU_.alpha, keep);
+        glUniform1f(blitU_.aspect, static_cast<float>(w) / static_cast<float>(h));
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -162,6 +162,18 @@ private:
     const MeshProgram* boundMesh_ = nullptr;
     bool shadowOn_ = false;
     unsigned depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
+    // Uniforms are found once, when their program is built: asking the driver during a frame
+    // makes a threaded GL wait for everything queued before it.
+    struct SkyUniforms {
+        int invViewProj, horizon, zenith, sunDir, cloudsOn, time;
+    } skyU_{};
+    struct BlitUniforms {
+        int alpha, aspect;
+    } blitU_{};
+    int depthLightViewProj_ = -1;
+    // where the frame's world is drawn: the target and its viewport, x, y, width, height
+    unsigned frameTarget_ = 0;
+    std::array<int, 4> frameViewport_{};
     bool depthTried_ = false;
     unsigned emptyVao_ = 0, instanceVbo_ = 0;
     unsigned shadowFbo_ = 0, shadowMap_ = 0;

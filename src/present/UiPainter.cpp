@@ -58,6 +58,13 @@ engine::Vec4 buttonLook(const engine::Button& b, engine::Vec4 c, bool hovered) {
 
 UiPainter::UiPainter(Font& font) : font_(font) {
     program_ = buildProgram(uiVertex, uiFragment, error_);
+    if (program_) {
+        // found once: asking during a frame makes a threaded GL wait for what is queued
+        canvasSizeAt_ = glGetUniformLocation(program_, "uCanvasSize");
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+        glUseProgram(0);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -128,8 +135,7 @@ void UiPainter::flush() {
     }
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
-    glUniform2f(glGetUniformLocation(program_, "uCanvasSize"), viewport_.canvasWidth, engine::canvasHeight);
+    glUniform2f(canvasSizeAt_, viewport_.canvasWidth, engine::canvasHeight);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),

@@ -48,6 +48,7 @@ private:
     Font& font_;
     std::string error_;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0, texture_ = 0;
+    int canvasSizeAt_ = -1;
     engine::Vec2 solid_{0.5f};
     std::vector<float> vertices_;
     // the vertices since the last flush drawn with one texture
