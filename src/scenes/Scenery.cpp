@@ -340,14 +340,20 @@ Detail detailFor(int quality) {
 // faces out of its square only: where the square's edge stands above its neighbour's, the
 // step shows from the neighbour's side, and where it stands lower, the neighbour's own
 // skirt fills it; from above the ground the back of a skirt is never seen.
+//
+// `hole` tells, for a cell by its lattice corner, how deep the skirts round it hang when it is
+// left out, or 0 when it is drawn. Under the road only a shallow one is needed: the road's
+// ribbon covers the hole, and the skirt only closes the slit between the ribbon's edge and
+// the sand beside it against a look along the ground.
 struct TerrainSquare {
     int x0, z0, cells, step;  // in lattice cells
 };
 
 constexpr float sandRepeat = 9.0f;  // metres per repeat of the sand texture
+constexpr float edgeSkirt = 3.0f;   // metres a skirt hangs from a square's edge
 
 void buildSquare(const TerrainSquare& sq, float originX, float originZ, float cell, const Desert& desert,
-                 const std::function<bool(int, int)>& skip, engine::Mesh& m) {
+                 const std::function<float(int, int)>& hole, engine::Mesh& m) {
     const Vec3 scrub(0.78f, 0.8f, 0.62f), rock(0.82f, 0.62f, 0.5f);
     auto vertex = [&](int i, int k, float drop) {
         float x = originX + cell * static_cast<float>(i), z = originZ + cell * static_cast<float>(k);
@@ -375,31 +381,34 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
             grid[static_cast<std::size_t>(k * (n + 1) + i)] =
                 vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 0.0f);
     auto idx = [&](int i, int k) { return grid[static_cast<std::size_t>(k * (n + 1) + i)]; };
+    // how deep the skirt on the side of cell (i, k) hangs: 0 where the cell is drawn
     auto open = [&](int i, int k) {
-        return i < 0 || k < 0 || i >= n || k >= n || skip(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
+        if (i < 0 || k < 0 || i >= n || k >= n) return edgeSkirt;
+        return hole(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
     };
-    // the skirts' lower edge, shared where two strips meet
-    std::vector<unsigned> below(grid.size(), ~0u);
-    auto dropped = [&](int i, int k) {
-        unsigned& v = below[static_cast<std::size_t>(k * (n + 1) + i)];
-        if (v == ~0u) v = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, 3.0f);
-        return v;
+    // the skirts' lower edges, shared where two strips of one depth meet
+    std::map<std::pair<std::size_t, float>, unsigned> below;
+    auto dropped = [&](int i, int k, float depth) {
+        auto [it, fresh] = below.try_emplace({static_cast<std::size_t>(k * (n + 1) + i), depth}, 0u);
+        if (fresh) it->second = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, depth);
+        return it->second;
     };
     // A strip running toward +z faces +x, one running toward +x faces -z: each edge is named
     // in the order that puts its square behind the strip.
-    auto skirt = [&](int i0, int k0, int i1, int k1) {
-        unsigned a = idx(i0, k0), b = idx(i1, k1), c = dropped(i1, k1), d = dropped(i0, k0);
+    auto skirt = [&](int i0, int k0, int i1, int k1, float depth) {
+        if (depth <= 0.0f) return;
+        unsigned a = idx(i0, k0), b = idx(i1, k1), c = dropped(i1, k1, depth), d = dropped(i0, k0, depth);
         m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
     };
     for (int k = 0; k < n; ++k)
         for (int i = 0; i < n; ++i) {
-            if (open(i, k)) continue;
+            if (open(i, k) > 0.0f) continue;
             unsigned a = idx(i, k), b = idx(i + 1, k), c = idx(i, k + 1), d = idx(i + 1, k + 1);
             m.indices.insert(m.indices.end(), {a, c, b, b, c, d});  // counter-clockwise from above
-            if (open(i - 1, k)) skirt(i, k + 1, i, k);
-            if (open(i + 1, k)) skirt(i + 1, k, i + 1, k + 1);
-            if (open(i, k - 1)) skirt(i, k, i + 1, k);
-            if (open(i, k + 1)) skirt(i + 1, k + 1, i, k + 1);
+            skirt(i, k + 1, i, k, open(i - 1, k));
+            skirt(i + 1, k, i + 1, k + 1, open(i + 1, k));
+            skirt(i, k, i + 1, k, open(i, k - 1));
+            skirt(i + 1, k + 1, i, k + 1, open(i, k + 1));
         }
 }
 
@@ -420,7 +429,23 @@ void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::
             }
         return false;
     };
-    auto none = [](int, int) { return false; };
+    auto none = [](int, int) { return 0.0f; };
+    // Cells wholly under the road's ribbon are left out: it covers them, and they cost as many
+    // pixels as the road itself. The ribbon's edges are chords of the road's, so a cell keeps
+    // clear of them by a margin; its corners and its middle are asked.
+    const float covered = desert.roadHalf - 0.5f;
+    auto inside = [&](float i, float k) {
+        float x = g.originX + cell * i, z = g.originZ + cell * k;
+        return desert.distance(x, z, covered) < covered;
+    };
+    auto underRoad = [&](int step) {
+        return [&inside, step](int i, int k) {
+            const float a = static_cast<float>(i), b = static_cast<float>(k), s = static_cast<float>(step);
+            bool all = inside(a, b) && inside(a + s, b) && inside(a, b + s) && inside(a + s, b + s) &&
+                       inside(a + 0.5f * s, b + 0.5f * s);
+            return all ? 0.5f : 0.0f;
+        };
+    };
     // by the road, every vertex of the lattice only near the camera; further off every
     // second one, then as coarse as the open desert
     const int fineSteps[] = {1, std::min(2, coarse), coarse};
@@ -440,7 +465,8 @@ void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::
             }
             for (int v = detail.fineGround > 0.0f ? 0 : 1; v < 3; ++v) {
                 engine::Mesh m;
-                buildSquare({x0, z0, near, fineSteps[v]}, g.originX, g.originZ, cell, desert, none, m);
+                buildSquare({x0, z0, near, fineSteps[v]}, g.originX, g.originZ, cell, desert,
+                            underRoad(fineSteps[v]), m);
                 merger.add(m, Mat4(1.0f), sand, false, bands[v], centre);
             }
         }
@@ -448,11 +474,13 @@ void buildTerrain(const vehicle::Terrain& driven, const Desert& desert, engine::
     const int innerX = squaresX * near, innerZ = squaresZ * near;
     const int big = 25 * far;  // cells per outer square
     const int ring = static_cast<int>(std::ceil(terrainMargin / (cell * static_cast<float>(big))));
-    auto inner = [&](int i, int k) { return i >= 0 && k >= 0 && i < innerX && k < innerZ; };
+    auto inner = [&](int i, int k) {
+        return i >= 0 && k >= 0 && i < innerX && k < innerZ ? edgeSkirt : 0.0f;
+    };
     for (int sz = -ring; sz < ring + (innerZ + big - 1) / big; ++sz)
         for (int sx = -ring; sx < ring + (innerX + big - 1) / big; ++sx) {
             int x0 = sx * big, z0 = sz * big;
-            if (inner(x0, z0) && inner(x0 + big - 1, z0 + big - 1)) continue;
+            if (inner(x0, z0) > 0.0f && inner(x0 + big - 1, z0 + big - 1) > 0.0f) continue;
             engine::Mesh m;
             buildSquare({x0, z0, big, far}, g.originX, g.originZ, cell, desert, inner, m);
             if (!m.indices.empty()) merger.add(m, Mat4(1.0f), sand, false);

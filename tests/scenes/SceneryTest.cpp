@@ -105,47 +105,18 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
     }
 }
 
-// Back faces are not drawn, so the ground's surface must face up, and the skirt hanging from
-// a square's edge must face out of the square, toward the neighbour whose edge may lie lower;
-// facing in, the gap between them would show the sky.
-TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceOutOfTheirSquare) {
-    runtime.renderSettings().qualityLevel = GetParam();
-    load(state::scenes::firstLevel + 9);
-    std::size_t squares = 0, skirts = 0;
-    for (const auto& [area, list] : turnTaking(runtime)) {
-        for (const Version& v : list) {
-            const engine::MeshRenderer* r = v.renderer;
-            if (!isGround(*r)) continue;
-            ++squares;
-            engine::Vec2 centre = 0.5f * (r->range.areaMin + r->range.areaMax);
-            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
-                auto [a, b, c] = triangle(*r, t);
-                engine::Vec3 n = glm::cross(b - a, c - a);
-                if (glm::length(n) < 1e-6f) continue;
-                n = glm::normalize(n);
-                if (std::abs(n.y) > 0.01f) {
-                    ASSERT_GT(n.y, 0.0f) << "a ground triangle faces down at " << a.x << ", " << a.z;
-                    continue;
-                }
-                ++skirts;
-                engine::Vec3 mid = (a + b + c) / 3.0f;
-                ASSERT_GT(glm::dot(engine::Vec2(n.x, n.z), engine::Vec2(mid.x, mid.z) - centre), 0.0f)
-                    << "a skirt faces into its square at " << mid.x << ", " << mid.z;
-            }
-        }
+// Triangles by the squares of the ground their outlines touch, to ask which lie over a point.
+class TrianglesOver {
+public:
+    explicit TrianglesOver(float bucket) : bucket_(bucket) {}
+    void add(const std::array<engine::Vec3, 3>& p) {
+        float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+        float z0 = std::min({p[0].z, p[1].z, p[2].z}), z1 = std::max({p[0].z, p[1].z, p[2].z});
+        for (int bz = cellOf(z0); bz <= cellOf(z1); ++bz)
+            for (int bx = cellOf(x0); bx <= cellOf(x1); ++bx) buckets_[{bx, bz}].push_back(p);
     }
-    EXPECT_GT(squares, 10u);
-    EXPECT_GT(skirts, 100u);
-}
-
-// Wherever the road's ribbon lies, every version of the ground beneath it lies lower, or the
-// sand shows through the road as streaks. Only the sharp lip of a jump, which neither the
-// ribbon's steps nor the ground's cells follow exactly, may leave a few points a little over.
-TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
-    load(state::scenes::firstLevel + 9);
-    using engine::Vec3;
     // the height over (x, z) of a triangle that spans it, if one does
-    auto heightIn = [](const std::array<Vec3, 3>& p, float x, float z, float& y) {
+    static bool heightIn(const std::array<engine::Vec3, 3>& p, float x, float z, float& y) {
         float d = (p[1].z - p[2].z) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].z - p[2].z);
         if (std::abs(d) < 1e-6f) return false;
         float a = ((p[1].z - p[2].z) * (x - p[2].x) + (p[2].x - p[1].x) * (z - p[2].z)) / d;
@@ -154,22 +125,111 @@ TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
         if (a < 0.0f || b < 0.0f || c < 0.0f) return false;
         y = a * p[0].y + b * p[1].y + c * p[2].y;
         return true;
-    };
-    // the ground's triangles by the 4 m squares their outlines touch
-    constexpr float bucket = 4.0f;
-    std::map<std::pair<int, int>, std::vector<std::array<Vec3, 3>>> ground;
+    }
+    const std::vector<std::array<engine::Vec3, 3>>& near(float x, float z) const {
+        static const std::vector<std::array<engine::Vec3, 3>> none;
+        auto it = buckets_.find({cellOf(x), cellOf(z)});
+        return it == buckets_.end() ? none : it->second;
+    }
+    bool covers(float x, float z) const {
+        float y = 0.0f;
+        for (const auto& p : near(x, z))
+            if (heightIn(p, x, z, y)) return true;
+        return false;
+    }
+
+private:
+    int cellOf(float v) const { return static_cast<int>(std::floor(v / bucket_)); }
+    float bucket_;
+    std::map<std::pair<int, int>, std::vector<std::array<engine::Vec3, 3>>> buckets_;
+};
+
+// Back faces are not drawn, so the ground's surface must face up, and the skirt hanging from
+// an edge of the ground must face away from the ground it hangs from: toward the neighbour
+// whose edge may lie lower, or into a hole left under the road. Facing the other way, the
+// gap would show the sky.
+TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceAwayFromIt) {
+    runtime.renderSettings().qualityLevel = GetParam();
+    load(state::scenes::firstLevel + 9);
+    std::size_t squares = 0, skirts = 0;
+    for (const auto& [area, list] : turnTaking(runtime)) {
+        for (const Version& v : list) {
+            const engine::MeshRenderer* r = v.renderer;
+            if (!isGround(*r)) continue;
+            ++squares;
+            TrianglesOver surface(4.0f);
+            std::vector<std::array<engine::Vec3, 3>> hanging;
+            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+                auto p = triangle(*r, t);
+                engine::Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+                if (glm::length(n) < 1e-6f) continue;
+                n = glm::normalize(n);
+                if (std::abs(n.y) > 0.01f) {
+                    ASSERT_GT(n.y, 0.0f) << "a ground triangle faces down at " << p[0].x << ", " << p[0].z;
+                    surface.add(p);
+                } else {
+                    hanging.push_back(p);
+                }
+            }
+            for (const auto& p : hanging) {
+                ++skirts;
+                engine::Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+                engine::Vec3 mid = (p[0] + p[1] + p[2]) / 3.0f;
+                engine::Vec2 ahead = engine::Vec2(mid.x, mid.z) + 0.25f * engine::Vec2(n.x, n.z);
+                engine::Vec2 behind = engine::Vec2(mid.x, mid.z) - 0.25f * engine::Vec2(n.x, n.z);
+                ASSERT_TRUE(surface.covers(behind.x, behind.y) && !surface.covers(ahead.x, ahead.y))
+                    << "a skirt faces into its ground at " << mid.x << ", " << mid.z;
+            }
+        }
+    }
+    EXPECT_GT(squares, 10u);
+    EXPECT_GT(skirts, 100u);
+}
+
+// The ground is left out under the road, where the ribbon covers it, and nowhere else: a
+// hole the ribbon does not cover shows the sky through the ground.
+TEST_P(Scenery, TheGroundLeavesOutOnlyWhatTheRoadCovers) {
+    runtime.renderSettings().qualityLevel = GetParam();
+    load(state::scenes::firstLevel + 9);
+    const auto* road = runtime.findByName("Road")->get<engine::MeshRenderer>();
+    TrianglesOver ribbon(8.0f);
+    for (std::size_t t = 0; t + 2 < road->mesh->indices.size(); t += 3) ribbon.add(triangle(*road, t));
+    std::size_t versions = 0, left = 0;
+    for (const auto& [area, list] : turnTaking(runtime)) {
+        for (const Version& v : list) {
+            const engine::MeshRenderer* r = v.renderer;
+            if (!isGround(*r)) continue;
+            ++versions;
+            TrianglesOver surface(4.0f);
+            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+                auto p = triangle(*r, t);
+                if (glm::cross(p[1] - p[0], p[2] - p[0]).y > 1e-6f) surface.add(p);
+            }
+            // off the lattice's lines, so no point lies on an edge between two triangles
+            const engine::Vec2 lo = r->range.areaMin, hi = r->range.areaMax;
+            for (float z = lo.y + 0.37f; z < hi.y; z += 1.0f)
+                for (float x = lo.x + 0.37f; x < hi.x; x += 1.0f) {
+                    if (surface.covers(x, z)) continue;
+                    ++left;
+                    ASSERT_TRUE(ribbon.covers(x, z))
+                        << "a hole in the ground beside the road at " << x << ", " << z;
+                }
+        }
+    }
+    EXPECT_GT(versions, 10u);
+    EXPECT_GT(left, 1000u) << "the ground under the road is drawn";
+}
+
+// Wherever the road's ribbon lies, every version of the ground beneath it lies lower, or the
+// sand shows through the road as streaks. Only the sharp lip of a jump, which neither the
+// ribbon's steps nor the ground's cells follow exactly, may leave a few points a little over.
+TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
+    load(state::scenes::firstLevel + 9);
+    using engine::Vec3;
+    TrianglesOver ground(4.0f);
     for (engine::MeshRenderer* r : runtime.findAll<engine::MeshRenderer>()) {
         if (!r->mesh || !isGround(*r)) continue;
-        for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
-            auto p = triangle(*r, t);
-            float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
-            float z0 = std::min({p[0].z, p[1].z, p[2].z}), z1 = std::max({p[0].z, p[1].z, p[2].z});
-            for (int bz = static_cast<int>(std::floor(z0 / bucket));
-                 bz <= static_cast<int>(std::floor(z1 / bucket)); ++bz)
-                for (int bx = static_cast<int>(std::floor(x0 / bucket));
-                     bx <= static_cast<int>(std::floor(x1 / bucket)); ++bx)
-                    ground[{bx, bz}].push_back(p);
-        }
+        for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) ground.add(triangle(*r, t));
     }
     const auto* road = runtime.findByName("Road")->get<engine::MeshRenderer>();
     std::size_t checked = 0, over = 0;
@@ -178,12 +238,9 @@ TEST_F(Scenery, EveryVersionOfTheGroundLiesBelowTheRoad) {
         for (Vec3 w :
              {Vec3(1.0f / 3.0f), Vec3(0.6f, 0.2f, 0.2f), Vec3(0.2f, 0.6f, 0.2f), Vec3(0.2f, 0.2f, 0.6f)}) {
             Vec3 s = w.x * q[0] + w.y * q[1] + w.z * q[2];
-            auto it = ground.find(
-                {static_cast<int>(std::floor(s.x / bucket)), static_cast<int>(std::floor(s.z / bucket))});
-            if (it == ground.end()) continue;
-            for (const auto& p : it->second) {
+            for (const auto& p : ground.near(s.x, s.z)) {
                 float y = 0.0f;
-                if (!heightIn(p, s.x, s.z, y)) continue;
+                if (!TrianglesOver::heightIn(p, s.x, s.z, y)) continue;
                 ++checked;
                 if (y < s.y) continue;
                 ++over;
