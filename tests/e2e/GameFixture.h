@@ -1,8 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
@@ -28,7 +30,9 @@ protected:
     }
     // Runs script lines; returns "" or the "FILE:LINE: reason" of the first bad line.
     std::string script(app::App& game, const std::string& text) {
-        auto file = dir / "script.txt";
+        // named by the process: races run in children forked from one fixture share its folder,
+        // and one file for all let a child read another's script
+        auto file = dir / ("script-" + std::to_string(getpid()) + ".txt");
         std::ofstream(file) << text;
         app::ScriptRunner runner(game, nullptr);
         std::string error;
