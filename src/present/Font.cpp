@@ -98,18 +98,6 @@ bool Font::place(Atlas& a, char32_t c) {
     return true;
 }
 
-bool Font::placeSolid(Atlas& a) {
-    if (a.solidPlaced) return false;
-    // placed as a glyph would be; sampled at its centre it reads full whatever the filter
-    if (a.penX + solidSide + 1 >= a.width) a.penX = 1, a.penY = a.height;
-    a.solidX = static_cast<float>(a.penX) + 0.5f * solidSide;
-    a.solidY = static_cast<float>(a.penY) + 0.5f * solidSide;
-    a.solidPlaced = true;
-    a.penX += solidSide + 1;
-    a.height = std::max({a.height, a.penY + solidSide + 1, 2});
-    return true;
-}
-
 std::vector<unsigned char> Font::bitmap(const Atlas& a, char32_t c) const {
     const Glyph& g = a.glyph(c);
     int w = static_cast<int>(g.x1 - g.x0), h = static_cast<int>(g.y1 - g.y0);

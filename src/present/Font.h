@@ -32,11 +32,7 @@ public:
         float scale = 0.0f;    // font units to pixels
         std::vector<Glyph> glyphs;
         int penX = 1, penY = 1;  // where the next glyph goes
-        // the centre of a few pixels of full coverage, once placed: flat shapes are drawn
-        // from it, with the text's own texture
-        float solidX = 0.0f, solidY = 0.0f;
-        bool solidPlaced = false;
-        unsigned texture = 0;  // set by whoever uploads it
+        unsigned texture = 0;    // set by whoever uploads it
         int textureHeight = 0;
         const Glyph& glyph(char32_t c) const;
     };
@@ -59,10 +55,6 @@ public:
     // Gives the glyph of `c` its place in the atlas the first time; true then, and the glyph
     // still has to reach whatever draws the atlas.
     bool place(Atlas& atlas, char32_t c);
-    // Gives the atlas its spot of full coverage, solidSide pixels square with an empty pixel
-    // around it, the first time; true then.
-    static constexpr int solidSide = 3;
-    bool placeSolid(Atlas& atlas);
     // The coverage of a placed glyph with an empty pixel around it, row by row:
     // (x1 - x0 + 2) by (y1 - y0 + 2), to go at (x0 - 1, y0 - 1).
     std::vector<unsigned char> bitmap(const Atlas& atlas, char32_t c) const;

@@ -26,13 +26,19 @@ void main() {
     gl_Position = vec4(aPos.x / halfSize.x - 1.0, 1.0 - aPos.y / halfSize.y, 0.0, 1.0);
 })";
 
-// Every texture is one channel: coverage for glyphs, full for flat rectangles.
+// Every texture is one channel of coverage: glyphs, the coin's disc.
 const char* uiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); })";
+// Rectangles read no texture: they are most of the widgets' pixels, and on a software
+// rasteriser the read is a fair share of what a blended pixel costs.
+const char* uiFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; })";
 
 constexpr int floatsPerVertex = 8;
 
@@ -64,6 +70,8 @@ UiPainter::UiPainter(Font& font) : font_(font) {
         glUseProgram(program_);
         glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
         glUseProgram(0);
+        flatProgram_ = buildProgram(uiVertex, uiFlatFragment, error_);
+        if (flatProgram_) flatCanvasSizeAt_ = glGetUniformLocation(flatProgram_, "uCanvasSize");
     }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -77,13 +85,7 @@ UiPainter::UiPainter(Font& font) : font_(font) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
-    const unsigned char full = 255;
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     // A round coverage mask, soft over its last pixel, for round things drawn in one quad.
     constexpr int side = 64;
     std::vector<unsigned char> disc(side * side);
@@ -107,19 +109,18 @@ UiPainter::~UiPainter() {
         if (atlas.texture) glDeleteTextures(1, &atlas.texture);
     // their glyphs live in the textures: a painter that comes after places them anew
     font_.atlases().clear();
-    glDeleteTextures(1, &white_);
     glDeleteTextures(1, &disc_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     if (program_) glDeleteProgram(program_);
+    if (flatProgram_) glDeleteProgram(flatProgram_);
 }
 
 void UiPainter::begin(const Viewport& viewport) {
     viewport_ = viewport;
     vertices_.clear();
     runs_.clear();
-    texture_ = white_;
-    solid_ = engine::Vec2(0.5f);
+    texture_ = 0;
 }
 
 void UiPainter::end() { flush(); }
@@ -128,20 +129,25 @@ void UiPainter::end() { flush(); }
 // it: a buffer filled anew between two draws costs the software rasteriser more than a draw.
 void UiPainter::flush() {
     closeRun();
-    if (runs_.empty() || !program_) {
+    if (runs_.empty() || !program_ || !flatProgram_) {
         vertices_.clear();
         runs_.clear();
         return;
     }
+    glUseProgram(flatProgram_);
+    glUniform2f(flatCanvasSizeAt_, viewport_.canvasWidth, engine::canvasHeight);
     glUseProgram(program_);
-    glActiveTexture(GL_TEXTURE0);
     glUniform2f(canvasSizeAt_, viewport_.canvasWidth, engine::canvasHeight);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
+    unsigned bound = program_;
     for (const Run& r : runs_) {
-        glBindTexture(GL_TEXTURE_2D, r.texture);
+        unsigned wanted = r.texture ? program_ : flatProgram_;
+        if (wanted != bound) glUseProgram(bound = wanted);
+        if (r.texture) glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
     glBindVertexArray(0);
@@ -155,11 +161,10 @@ void UiPainter::closeRun() {
     if (end > first) runs_.push_back({texture_, first, end - first});
 }
 
-void UiPainter::useTexture(unsigned texture, engine::Vec2 solid) {
+void UiPainter::useTexture(unsigned texture) {
     if (texture == texture_) return;
     closeRun();
     texture_ = texture;
-    solid_ = solid;
 }
 
 void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -172,10 +177,8 @@ void UiPainter::quad(float x0, float y0, float x1, float y1, float u0, float v0,
 
 void UiPainter::rect(const engine::Rect& r, engine::Vec4 color) {
     if (color.a <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
-    // Every texture of the painter has a spot of full coverage, so a rectangle goes in the
-    // run at hand: each change of texture costs the software rasteriser a copy of its whole
-    // state for the frame.
-    quad(r.min.x, r.min.y, r.max.x, r.max.y, solid_.x, solid_.y, solid_.x, solid_.y, color);
+    useTexture(0);
+    quad(r.min.x, r.min.y, r.max.x, r.max.y, 0.0f, 0.0f, 0.0f, 0.0f, color);
 }
 
 // A disc in the colour with a darker rim inside its edge, centred in the rect, as wide as its
@@ -184,7 +187,7 @@ void UiPainter::coin(const engine::Rect& r, engine::Vec4 color) {
     engine::Vec2 size = r.size();
     float d = std::min(size.x, size.y);
     if (color.a <= 0.0f || d <= 0.0f) return;
-    useTexture(disc_, engine::Vec2(0.5f));  // its middle is inside the disc
+    useTexture(disc_);
     engine::Vec2 c = r.center();
     const engine::Vec4 rim(engine::Vec3(color) * 0.75f, color.a);
     const std::pair<float, engine::Vec4> discs[] = {{1.0f, color}, {0.7f, rim}, {0.5f, color}};
@@ -204,12 +207,11 @@ float UiPainter::textWidth(std::string_view text, float fontSize) {
 
 void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
     std::vector<char32_t> fresh;
-    bool solid = font_.placeSolid(atlas);
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = nextCodePoint(text, i);
         if (font_.place(atlas, c)) fresh.push_back(c);
     }
-    if (fresh.empty() && !solid) return;
+    if (fresh.empty()) return;
     // quads already waiting may read the texture as it was
     flush();
     if (atlas.height > atlas.textureHeight) {
@@ -225,16 +227,9 @@ void UiPainter::drawGlyphs(Font::Atlas& atlas, std::string_view text) {
         fresh.clear();
         for (std::size_t i = 0; i < atlas.glyphs.size(); ++i)
             if (atlas.glyphs[i].placed) fresh.push_back(static_cast<char32_t>(Font::firstChar + i));
-        solid = true;
     }
     glBindTexture(GL_TEXTURE_2D, atlas.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (solid) {
-        const std::vector<unsigned char> full(Font::solidSide * Font::solidSide, 255);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<int>(atlas.solidX - 0.5f * Font::solidSide),
-                        static_cast<int>(atlas.solidY - 0.5f * Font::solidSide), Font::solidSide,
-                        Font::solidSide, GL_RED, GL_UNSIGNED_BYTE, full.data());
-    }
     for (char32_t c : fresh) {
         const Font::Glyph& g = atlas.glyph(c);
         std::vector<unsigned char> pixels = font_.bitmap(atlas, c);
@@ -288,7 +283,7 @@ void UiPainter::text(std::string_view text, const engine::Rect& box, float fontS
 
     for (const Line& l : lines) drawGlyphs(*atlas, l.text);
     float iw = 1.0f / static_cast<float>(atlas->width), ih = 1.0f / static_cast<float>(atlas->textureHeight);
-    useTexture(atlas->texture, engine::Vec2(atlas->solidX * iw, atlas->solidY * ih));
+    useTexture(atlas->texture);
     float lineHeight = (atlas->ascent + atlas->descent) * 1.1f * unit;
     float top = box.center().y - 0.5f * lineHeight * static_cast<float>(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {

@@ -41,19 +41,18 @@ private:
     void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, engine::Vec4 c);
     // what was drawn since the last change of texture becomes a run
     void closeRun();
-    // `solid`: where in it coverage is full
-    void useTexture(unsigned texture, engine::Vec2 solid);
+    // 0: flat colour, no texture read
+    void useTexture(unsigned texture);
     int pixelSize(float fontSize) const;
 
     Font& font_;
     std::string error_;
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0, texture_ = 0;
-    int canvasSizeAt_ = -1;
-    engine::Vec2 solid_{0.5f};
+    unsigned program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, disc_ = 0, texture_ = 0;
+    int canvasSizeAt_ = -1, flatCanvasSizeAt_ = -1;
     std::vector<float> vertices_;
     // the vertices since the last flush drawn with one texture
     struct Run {
-        unsigned texture;
+        unsigned texture;  // 0: flat
         int first, count;
     };
     std::vector<Run> runs_;

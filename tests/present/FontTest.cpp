@@ -118,36 +118,6 @@ TEST(Font, AGlyphsBitmapHasItsInkInsideAnEmptyBorder) {
     }
 }
 
-// Flat shapes are drawn from the text's own texture at its spot of full coverage: the spot
-// must lie inside the atlas and clear of every glyph and its empty border, placed before or
-// after it.
-TEST(Font, AnAtlasSpotOfFullCoverageStaysClearOfItsGlyphs) {
-    present::Font font;
-    ASSERT_TRUE(font.load(present::Font::defaultFile));
-    for (int px : present::Font::bakedSizes) {
-        for (bool first : {true, false}) {
-            SCOPED_TRACE(std::to_string(px) + (first ? " px, spot first" : " px, spot after a text"));
-            font.atlases().clear();
-            present::Font::Atlas& a = *font.atlas(px);
-            if (!first)
-                for (char32_t c : std::u32string_view(U"LAP 1/3")) font.place(a, c);
-            EXPECT_TRUE(font.placeSolid(a));
-            EXPECT_FALSE(font.placeSolid(a)) << "placed once";
-            for (char32_t c = present::Font::firstChar;
-                 c < present::Font::firstChar + present::Font::charCount; ++c)
-                font.place(a, c);
-            const float half = 0.5f * present::Font::solidSide;
-            const float x0 = a.solidX - half, x1 = a.solidX + half, y0 = a.solidY - half,
-                        y1 = a.solidY + half;
-            EXPECT_TRUE(x0 >= 1.0f && y0 >= 1.0f && x1 + 1.0f <= static_cast<float>(a.width) &&
-                        y1 + 1.0f <= static_cast<float>(a.height));
-            for (const auto& g : a.glyphs)
-                EXPECT_TRUE(g.x1 + 1.0f <= x0 || x1 <= g.x0 - 1.0f || g.y1 + 1.0f <= y0 || y1 <= g.y0 - 1.0f)
-                    << "a glyph at " << g.x0 << "," << g.y0;
-        }
-    }
-}
-
 TEST(Font, AMissingFileIsAWarningNotACrash) {
     engine::LogCapture logs;
     engine::log::setQuiet(true);
