@@ -386,12 +386,12 @@ void buildSquare(const TerrainSquare& sq, float originX, float originZ, float ce
         if (i < 0 || k < 0 || i >= n || k >= n) return edgeSkirt;
         return hole(sq.x0 + i * sq.step, sq.z0 + k * sq.step);
     };
-    // the skirts' lower edges, shared where two strips of one depth meet: a few depths at most
-    std::vector<std::pair<float, std::vector<unsigned>>> below;
+    // the skirts' lower edges by depth, shared where two strips of one depth meet
+    std::map<float, std::vector<unsigned>> below;
     auto dropped = [&](int i, int k, float depth) {
-        auto at = std::find_if(below.begin(), below.end(), [&](const auto& b) { return b.first == depth; });
-        if (at == below.end()) at = below.insert(at, {depth, std::vector<unsigned>(grid.size(), ~0u)});
-        unsigned& v = at->second[static_cast<std::size_t>(k * (n + 1) + i)];
+        std::vector<unsigned>& lower = below[depth];
+        if (lower.empty()) lower.assign(grid.size(), ~0u);
+        unsigned& v = lower[static_cast<std::size_t>(k * (n + 1) + i)];
         if (v == ~0u) v = vertex(sq.x0 + i * sq.step, sq.z0 + k * sq.step, depth);
         return v;
     };

@@ -36,6 +36,15 @@ bool isGround(const engine::MeshRenderer& r) {
     return r.material && r.material->texture.find("sand") != std::string::npos;
 }
 
+// The versions of the ground by the road, each of its squares at each detail.
+std::vector<const engine::MeshRenderer*> groundVersions(engine::Runtime& rt) {
+    std::vector<const engine::MeshRenderer*> out;
+    for (const auto& [area, list] : turnTaking(rt))
+        for (const Version& v : list)
+            if (isGround(*v.renderer)) out.push_back(v.renderer);
+    return out;
+}
+
 // Triangle `t` (its first index) of a renderer's mesh, in the world.
 std::array<engine::Vec3, 3> triangle(const engine::MeshRenderer& r, std::size_t t) {
     const engine::Mat4 world = r.object().worldMatrix();
@@ -152,34 +161,30 @@ TEST_P(Scenery, TheGroundFacesUpAndItsSkirtsFaceAwayFromIt) {
     runtime.renderSettings().qualityLevel = GetParam();
     load(state::scenes::firstLevel + 9);
     std::size_t squares = 0, skirts = 0;
-    for (const auto& [area, list] : turnTaking(runtime)) {
-        for (const Version& v : list) {
-            const engine::MeshRenderer* r = v.renderer;
-            if (!isGround(*r)) continue;
-            ++squares;
-            TrianglesOver surface(4.0f);
-            std::vector<std::array<engine::Vec3, 3>> hanging;
-            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
-                auto p = triangle(*r, t);
-                engine::Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
-                if (glm::length(n) < 1e-6f) continue;
-                n = glm::normalize(n);
-                if (std::abs(n.y) > 0.01f) {
-                    ASSERT_GT(n.y, 0.0f) << "a ground triangle faces down at " << p[0].x << ", " << p[0].z;
-                    surface.add(p);
-                } else {
-                    hanging.push_back(p);
-                }
+    for (const engine::MeshRenderer* r : groundVersions(runtime)) {
+        ++squares;
+        TrianglesOver surface(4.0f);
+        std::vector<std::array<engine::Vec3, 3>> hanging;
+        for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+            auto p = triangle(*r, t);
+            engine::Vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+            if (glm::length(n) < 1e-6f) continue;
+            n = glm::normalize(n);
+            if (std::abs(n.y) > 0.01f) {
+                ASSERT_GT(n.y, 0.0f) << "a ground triangle faces down at " << p[0].x << ", " << p[0].z;
+                surface.add(p);
+            } else {
+                hanging.push_back(p);
             }
-            for (const auto& p : hanging) {
-                ++skirts;
-                engine::Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
-                engine::Vec3 mid = (p[0] + p[1] + p[2]) / 3.0f;
-                engine::Vec2 ahead = engine::Vec2(mid.x, mid.z) + 0.25f * engine::Vec2(n.x, n.z);
-                engine::Vec2 behind = engine::Vec2(mid.x, mid.z) - 0.25f * engine::Vec2(n.x, n.z);
-                ASSERT_TRUE(surface.covers(behind.x, behind.y) && !surface.covers(ahead.x, ahead.y))
-                    << "a skirt faces into its ground at " << mid.x << ", " << mid.z;
-            }
+        }
+        for (const auto& p : hanging) {
+            ++skirts;
+            engine::Vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+            engine::Vec3 mid = (p[0] + p[1] + p[2]) / 3.0f;
+            engine::Vec2 ahead = engine::Vec2(mid.x, mid.z) + 0.25f * engine::Vec2(n.x, n.z);
+            engine::Vec2 behind = engine::Vec2(mid.x, mid.z) - 0.25f * engine::Vec2(n.x, n.z);
+            ASSERT_TRUE(surface.covers(behind.x, behind.y) && !surface.covers(ahead.x, ahead.y))
+                << "a skirt faces into its ground at " << mid.x << ", " << mid.z;
         }
     }
     EXPECT_GT(squares, 10u);
@@ -195,26 +200,22 @@ TEST_P(Scenery, TheGroundLeavesOutOnlyWhatTheRoadCovers) {
     TrianglesOver ribbon(8.0f);
     for (std::size_t t = 0; t + 2 < road->mesh->indices.size(); t += 3) ribbon.add(triangle(*road, t));
     std::size_t versions = 0, left = 0;
-    for (const auto& [area, list] : turnTaking(runtime)) {
-        for (const Version& v : list) {
-            const engine::MeshRenderer* r = v.renderer;
-            if (!isGround(*r)) continue;
-            ++versions;
-            TrianglesOver surface(4.0f);
-            for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
-                auto p = triangle(*r, t);
-                if (glm::cross(p[1] - p[0], p[2] - p[0]).y > 1e-6f) surface.add(p);
-            }
-            // off the lattice's lines, so no point lies on an edge between two triangles
-            const engine::Vec2 lo = r->range.areaMin, hi = r->range.areaMax;
-            for (float z = lo.y + 0.37f; z < hi.y; z += 1.0f)
-                for (float x = lo.x + 0.37f; x < hi.x; x += 1.0f) {
-                    if (surface.covers(x, z)) continue;
-                    ++left;
-                    ASSERT_TRUE(ribbon.covers(x, z))
-                        << "a hole in the ground beside the road at " << x << ", " << z;
-                }
+    for (const engine::MeshRenderer* r : groundVersions(runtime)) {
+        ++versions;
+        TrianglesOver surface(4.0f);
+        for (std::size_t t = 0; t + 2 < r->mesh->indices.size(); t += 3) {
+            auto p = triangle(*r, t);
+            if (glm::cross(p[1] - p[0], p[2] - p[0]).y > 1e-6f) surface.add(p);
         }
+        // off the lattice's lines, so no point lies on an edge between two triangles
+        const engine::Vec2 lo = r->range.areaMin, hi = r->range.areaMax;
+        for (float z = lo.y + 0.37f; z < hi.y; z += 1.0f)
+            for (float x = lo.x + 0.37f; x < hi.x; x += 1.0f) {
+                if (surface.covers(x, z)) continue;
+                ++left;
+                ASSERT_TRUE(ribbon.covers(x, z))
+                    << "a hole in the ground beside the road at " << x << ", " << z;
+            }
     }
     EXPECT_GT(versions, 10u);
     EXPECT_GT(left, 1000u) << "the ground under the road is drawn";
