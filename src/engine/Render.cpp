@@ -9,10 +9,11 @@
 
 namespace engine {
 
-bool DrawRange::holds(Vec3 eye) const {
+bool DrawRange::holds(Vec3 eye, Vec3 at) const {
     if (always()) return true;
     Vec2 p(eye.x, eye.z);
-    float d = glm::length(p - glm::clamp(p, areaMin, areaMax));
+    float d =
+        fromObject ? glm::length(p - Vec2(at.x, at.z)) : glm::length(p - glm::clamp(p, areaMin, areaMax));
     return d >= from && d < until;
 }
 

@@ -85,14 +85,17 @@ private:
 };
 
 // Where a renderer is drawn from: while the camera stands at least `from` and less than
-// `until` metres across the ground from the rectangle `areaMin`..`areaMax` (x and z). A near
-// and a far version of the same scenery that name the same area take turns, never both.
+// `until` metres across the ground from the rectangle `areaMin`..`areaMax` (x and z), or
+// with `fromObject` from the object drawn, wherever it goes. A near and a far version of the
+// same thing that measure from the same place take turns, never both.
 struct DrawRange {
     float from = 0.0f;
     float until = std::numeric_limits<float>::infinity();
     Vec2 areaMin{0.0f}, areaMax{0.0f};
+    bool fromObject = false;
     bool always() const { return from <= 0.0f && until == std::numeric_limits<float>::infinity(); }
-    bool holds(Vec3 eye) const;
+    // `at`: where the object drawn stands
+    bool holds(Vec3 eye, Vec3 at) const;
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {

@@ -664,7 +664,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     std::vector<std::size_t> seeThrough;
     for (Item& item : items_) {
         if (!drawable(item)) continue;
-        if (!item.renderer->range.holds(eye_)) {
+        if (!item.renderer->range.holds(eye_, item.object->position())) {
             ++stats_.objectsCulled;
             continue;
         }
@@ -874,7 +874,8 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     const auto planes = frustumPlanes(lightViewProj);
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
-        if (!item.caster || !item.renderer->range.holds(eye_) || !drawable(item)) continue;
+        if (!item.caster || !item.renderer->range.holds(eye_, item.object->position()) || !drawable(item))
+            continue;
         // only what stands in the sun's box around the view's focus is drawn into its map
         int outside = 0;
         forEachPlaceSeen(item, planes, outside, [&](const engine::Mat4& model, engine::Vec3, float) {

@@ -1,5 +1,11 @@
 #include "scenes/TruckModel.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <optional>
+
 #include "engine/Render.h"
 #include "state/Keys.h"
 
@@ -12,6 +18,71 @@ std::string prefix(int truck, TruckPaint paint) {
 }
 
 bool validColour(int colour) { return colour >= 1 && colour <= 5; }
+
+// Metres from a wheel past which it is drawn plain, by quality: there a wheel is a score of
+// pixels high, and its treads, spokes and hub cost the vertex work of a whole truck.
+constexpr float plainWheelFrom[] = {20.0f, 30.0f, 45.0f};
+constexpr int plainWheelSides = 10;
+
+// A flat piece of a plain wheel with corners in order round its edge, `colour` per vertex,
+// wound to face along `n`.
+template <std::size_t N>
+void face(engine::Mesh& m, const std::array<engine::Vec3, N>& c, engine::Vec3 n, engine::Vec3 colour) {
+    const auto base = static_cast<unsigned>(m.vertices.size());
+    for (engine::Vec3 p : c) m.vertices.emplace_back(p, n, engine::Vec2(0.0f), colour);
+    const bool along = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), n) >= 0.0f;
+    for (unsigned k = 1; k + 1 < N; ++k)
+        for (unsigned v : {0u, along ? k : k + 1, along ? k + 1 : k}) m.indices.push_back(base + v);
+}
+
+// Round the x axis, from angle step `i` to the next: where a wheel of `radius` meets it.
+engine::Vec3 around(int i, float x, float radius) {
+    const float a = 2.0f * glm::pi<float>() * static_cast<float>(i) / plainWheelSides;
+    return {x, radius * std::cos(a), radius * std::sin(a)};
+}
+
+// The plain wheel of model node `n` from its tyre's and rim's extent: a band and two side
+// walls in the tyre's colour, and the rim's disc on each face for the paint.
+struct PlainWheel {
+    engine::Mesh tyre, rim;
+};
+std::optional<PlainWheel> plainWheel(const ModelNode& n) {
+    const ModelPart *tyre = nullptr, *rim = nullptr;
+    for (const ModelPart& p : n.parts) {
+        if (p.material == "tyre") tyre = &p;
+        if (p.material == "rim") rim = &p;
+    }
+    if (!tyre || !rim || tyre->mesh.vertices.empty() || rim->mesh.vertices.empty()) return std::nullopt;
+    // how far a part reaches from the axle, and to either side of the wheel's middle
+    auto extent = [](const ModelPart& p) {
+        engine::Vec2 e(0.0f);
+        for (const engine::Vertex& v : p.mesh.vertices)
+            e = glm::max(e, engine::Vec2(std::hypot(v.position.y, v.position.z), std::abs(v.position.x)));
+        return e;
+    };
+    const float radius = extent(*tyre).x, halfWidth = extent(*tyre).y;
+    const float rimRadius = std::min(extent(*rim).x, radius);
+    const engine::Vec3 black(tyre->color);
+    PlainWheel w;
+    for (int i = 0; i < plainWheelSides; ++i) {
+        const engine::Vec3 out = glm::normalize(around(i, 0.0f, 1.0f) + around(i + 1, 0.0f, 1.0f));
+        face(w.tyre,
+             std::array{around(i, -halfWidth, radius), around(i, halfWidth, radius),
+                        around(i + 1, halfWidth, radius), around(i + 1, -halfWidth, radius)},
+             out, black);
+        for (float x : {-halfWidth, halfWidth}) {
+            const engine::Vec3 side(x > 0.0f ? 1.0f : -1.0f, 0.0f, 0.0f);
+            face(w.tyre,
+                 std::array{around(i, x, rimRadius), around(i, x, radius), around(i + 1, x, radius),
+                            around(i + 1, x, rimRadius)},
+                 side, black);
+            face(w.rim,
+                 std::array{engine::Vec3(x, 0, 0), around(i, x, rimRadius), around(i + 1, x, rimRadius)},
+                 side, engine::Vec3(1.0f));
+        }
+    }
+    return w;
+}
 
 }  // namespace
 
@@ -62,6 +133,35 @@ void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck, c
         if (name == "rim") return &wheel;
         return nullptr;
     });
+    // Each wheel takes turns with a plain one of its size, measured from the wheel itself.
+    const float plainFrom = plainWheelFrom[std::clamp(rt.renderSettings().qualityLevel, 0, 2)];
+    for (const ModelNode& n : model.nodes) {
+        if (n.name.rfind("Wheel", 0) != 0) continue;
+        engine::SceneObject* drawn = nullptr;
+        for (const auto& c : parent.children())
+            if (c->name == n.name) drawn = c.get();
+        const std::string key = model.file + "/" + n.name + "/plain";
+        if (!drawn) continue;
+        if (!rt.assets().hasMesh(key + ".tyre")) {
+            std::optional<PlainWheel> w = plainWheel(n);
+            if (!w) continue;  // nothing to take its size from: the wheel keeps its detail
+            rt.assets().addMesh(key + ".tyre", std::move(w->tyre), true);
+            rt.assets().addMesh(key + ".rim", std::move(w->rim), true);
+        }
+        for (const auto& c : drawn->components())
+            if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) {
+                r->range.until = plainFrom;
+                r->range.fromObject = true;
+            }
+        for (auto [part, material] :
+             {std::pair{".tyre", &rt.assets().material("model.tinted")}, std::pair{".rim", &wheel}}) {
+            auto& r = drawn->add<engine::MeshRenderer>();
+            r.mesh = &rt.assets().mesh(key + part);
+            r.material = material;
+            r.range.from = plainFrom;
+            r.range.fromObject = true;
+        }
+    }
 }
 
 }  // namespace scenes

@@ -24,7 +24,7 @@ std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vecto
     engine::Runtime& rt) {
     std::map<std::pair<std::pair<float, float>, std::pair<float, float>>, std::vector<Version>> areas;
     for (engine::MeshRenderer* r : rt.findAll<engine::MeshRenderer>()) {
-        if (r->range.always() || !r->mesh) continue;
+        if (r->range.always() || r->range.fromObject || !r->mesh) continue;  // a wheel goes with its truck
         const auto& a = r->range;
         areas[{{a.areaMin.x, a.areaMin.y}, {a.areaMax.x, a.areaMax.y}}].push_back(
             {r, r->mesh->indices.size() / 3 * std::max<std::size_t>(1, r->copies.size())});
@@ -102,7 +102,8 @@ TEST_P(Scenery, ShowsOneVersionOfEveryAreaFromAnyEyeAndLessDetailFarAway) {
                 std::set<float> shown;
                 bool endless = false;
                 for (const Version& v : list) {
-                    if (v.renderer->range.holds(eye)) shown.insert(v.renderer->range.from);
+                    if (v.renderer->range.holds(eye, engine::Vec3(0.0f)))
+                        shown.insert(v.renderer->range.from);
                     endless = endless || v.renderer->range.until == std::numeric_limits<float>::infinity();
                 }
                 // never two at once, and what reaches the horizon is never missing
@@ -284,9 +285,10 @@ TEST(DrawRange, HoldsFromItsNearEdgeUpToButNotIncludingItsFarEdge) {
         {{150.0f, 0.0f, 10.0f}, false},  // 50 m away: the far edge is not held
         {{50.0f, 0.0f, -29.0f}, true},
     };
-    for (const Case& c : cases) EXPECT_EQ(r.holds(c.eye), c.holds) << c.eye.x << ", " << c.eye.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(r.holds(c.eye, engine::Vec3(0.0f)), c.holds) << c.eye.x << ", " << c.eye.z;
     EXPECT_TRUE(engine::DrawRange{}.always());
-    EXPECT_TRUE(engine::DrawRange{}.holds({1e6f, 0.0f, 1e6f}));
+    EXPECT_TRUE(engine::DrawRange{}.holds({1e6f, 0.0f, 1e6f}, engine::Vec3(0.0f)));
 }
 
 }  // namespace

@@ -117,6 +117,66 @@ TEST_F(TruckLook, ADroppedTruckHangsItsWheelsInTheAirAndPressesThemUpOnLanding) 
     }
 }
 
+TEST_F(TruckLook, FromAfarEachWheelIsAPlainOneOfItsSizeWithItsPaintMeasuredFromTheWheel) {
+    for (int index = 0; index < 7; ++index) {
+        SCOPED_TRACE(index);
+        auto& t = truck(index, Vec3(0.0f, TruckShape::rideHeight, 0.0f));
+        frames(1);
+        for (int w = 0; w < 4; ++w) {
+            engine::SceneObject& o = wheel(t, w);
+            SCOPED_TRACE(o.name);
+            std::vector<const engine::MeshRenderer*> near, plain;
+            for (const auto& c : o.components())
+                if (auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
+                    EXPECT_TRUE(r->range.fromObject);
+                    (r->range.from > 0.0f ? plain : near).push_back(r);
+                }
+            ASSERT_EQ(plain.size(), 2u);
+            ASSERT_FALSE(near.empty());
+            // which one shows, from beside the wheel and from down the road, wherever it is
+            for (Vec3 at : {Vec3(0.0f), Vec3(300.0f, 0.0f, -200.0f)}) {
+                t.object().local.position = at + Vec3(0.0f, TruckShape::rideHeight, 0.0f);
+                for (auto [away, showsPlain] : {std::pair{5.0f, false}, std::pair{120.0f, true}}) {
+                    Vec3 eye = o.position() + Vec3(away, 2.0f, 0.0f);
+                    for (const auto* r : near)
+                        EXPECT_EQ(r->range.holds(eye, o.position()), !showsPlain) << away;
+                    for (const auto* r : plain)
+                        EXPECT_EQ(r->range.holds(eye, o.position()), showsPlain) << away;
+                }
+            }
+            // the same size and paint, a fraction of the triangles, every face turned out
+            std::size_t nearTriangles = 0, plainTriangles = 0;
+            float nearRadius = 0.0f, plainRadius = 0.0f;
+            const engine::Material* rim = nullptr;
+            for (const auto* r : near) {
+                nearTriangles += r->mesh->indices.size() / 3;
+                if (r->material ==
+                    &runtime.assets().material(scenes::wheelMaterialName(index, scenes::TruckPaint::Own)))
+                    rim = r->material;
+                for (const auto& v : r->mesh->vertices)
+                    nearRadius = std::max(nearRadius, std::hypot(v.position.y, v.position.z));
+            }
+            for (const auto* r : plain) {
+                const engine::Mesh& m = *r->mesh;
+                plainTriangles += m.indices.size() / 3;
+                for (const auto& v : m.vertices)
+                    plainRadius = std::max(plainRadius, std::hypot(v.position.y, v.position.z));
+                for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                    Vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                         c = m.vertices[m.indices[i + 2]].position;
+                    ASSERT_GT(glm::dot(glm::cross(b - a, c - a), a + b + c), 0.0f)
+                        << "a face turned into the wheel";
+                }
+            }
+            ASSERT_NE(rim, nullptr);
+            EXPECT_TRUE(plain[0]->material == rim || plain[1]->material == rim)
+                << "the plain rim is not painted";
+            EXPECT_NEAR(plainRadius, nearRadius, 1e-3f);
+            EXPECT_LT(plainTriangles * 3, nearTriangles);
+        }
+    }
+}
+
 // Right and left bends mirror each other.
 class TruckInABend : public TruckLook, public testing::WithParamInterface<float> {};
 
