@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -272,10 +273,12 @@ private:
 
 struct GameWindow::Parts {
     Parts(engine::Runtime& runtime, const WindowOptions& options, GlWindow& gl)
-        : audio(mixer), loop(runtime, options, gl.window) {}
+        : loop(runtime, options, gl.window) {}
     std::unique_ptr<Renderer> renderer;
     Mixer mixer;
-    AudioDevice audio;
+    // Opened once the first frame is up: finding no sound card can take a tenth of a
+    // second, and the menu need not wait for it. What plays before starts with the device.
+    std::optional<AudioDevice> audio;
     WindowLoop loop;
     std::function<void(engine::Runtime&)> previousDraw;
     FrameLog log;
@@ -376,6 +379,7 @@ bool GameWindow::run(long frames) {
                             runtime_.activeScene().name());
         }
         ++parts_->frames;
+        if (!parts_->audio) parts_->audio.emplace(parts_->mixer);
         parts_->loop.applyMode();
         parts_->loop.applyVsync(paced());
         if (runtime_.platform().quitRequested()) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/SceneObject.h"
+#include "present/Mixer.h"
 #include "present/Window.h"
 #include "support/TestRuntime.h"
 
@@ -37,6 +38,21 @@ TEST_F(GameWindowTest, AWaitRunsFramesUntilItsGameTimeHasPassedAtAnyFrameRate) {
         EXPECT_GT(runtime.time().frameCount, frames);
         EXPECT_NEAR(runtime.time().unscaledTime - start, 0.5, runtime.time().unscaledDelta);
     }
+}
+
+// Finding no sound card can take a tenth of a second, so the window shows its first frame
+// before it looks for one; a click asked for before then is heard once the device is open.
+TEST_F(GameWindowTest, OpensTheSoundDeviceAfterItsFirstFrameAndPlaysWhatWaitedForIt) {
+    present::GameWindow window(runtime, present::WindowOptions{});
+    if (!window.open()) GTEST_SKIP() << "no window here";
+    ASSERT_NE(window.mixer(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the sound device was looked for before the first frame";
+    window.mixer()->play("click", 1.0f, engine::Bus::Ui);
+    ASSERT_TRUE(window.run(1));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // the silent driver takes the sound at the real pace: the 40 ms click is soon played out
+    for (int i = 0; i < 200 && window.mixer()->voiceCount() > 0; ++i) SDL_Delay(10);
+    EXPECT_EQ(window.mixer()->voiceCount(), 0u) << "nothing took the sound";
 }
 
 }  // namespace
