@@ -43,7 +43,8 @@ TEST_F(GameWindowTest, AWaitRunsFramesUntilItsGameTimeHasPassedAtAnyFrameRate) {
 // Finding no sound card can take a tenth of a second, so the window shows its first frame
 // before it looks for one; a click asked for before then is heard once the device is open.
 TEST_F(GameWindowTest, OpensTheSoundDeviceAfterItsFirstFrameAndPlaysWhatWaitedForIt) {
-    present::GameWindow window(runtime, present::WindowOptions{});
+    const present::WindowOptions options;  // the window keeps them
+    present::GameWindow window(runtime, options);
     if (!window.open()) GTEST_SKIP() << "no window here";
     ASSERT_NE(window.mixer(), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the sound device was looked for before the first frame";
