@@ -664,7 +664,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     std::vector<std::size_t> seeThrough;
     for (Item& item : items_) {
         if (!drawable(item)) continue;
-        if (!item.renderer->range.holds(eye_, item.object->position())) {
+        if (!inRange(item)) {
             ++stats_.objectsCulled;
             continue;
         }
@@ -833,6 +833,12 @@ void Renderer::drawBatch(const Batch& b, bool unlit, const Planes* planes) {
     drawElements(*b.mesh, b.instances.front().model, static_cast<int>(b.instances.size()), planes);
 }
 
+bool Renderer::inRange(const Item& item) const {
+    const engine::DrawRange& r = item.renderer->range;
+    // only a range measured from its object needs where the object is
+    return r.holds(eye_, r.fromObject ? item.object->position() : engine::Vec3(0.0f));
+}
+
 void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     // built with the first shadow: a quality without shadows never pays for it
     if (!depthProgram_ && !depthTried_) {
@@ -874,8 +880,7 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
     const auto planes = frustumPlanes(lightViewProj);
     std::map<const GpuMesh*, std::vector<Instance>> byMesh;
     for (Item& item : items_) {
-        if (!item.caster || !item.renderer->range.holds(eye_, item.object->position()) || !drawable(item))
-            continue;
+        if (!item.caster || !inRange(item) || !drawable(item)) continue;
         // only what stands in the sun's box around the view's focus is drawn into its map
         int outside = 0;
         forEachPlaceSeen(item, planes, outside, [&](const engine::Mat4& model, engine::Vec3, float) {

@@ -127,6 +127,8 @@ private:
     void releaseIndices(unsigned ebo);
     // The item's mesh on the GPU, uploaded first if it is new or changed; null without triangles.
     const GpuMesh* drawable(Item& item);
+    // Whether the camera stands where the item's renderer is drawn from.
+    bool inRange(const Item& item) const;
     unsigned texture(const std::string& file);
     // Frees the copies of meshes the drawn runtime's assets no longer hold.
     void releaseGone();
