@@ -3,6 +3,7 @@
 #include "ads/AdsCallerManager.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "frontend/Widgets.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
 #include "state/Scenes.h"
@@ -10,17 +11,6 @@
 namespace frontend {
 
 namespace {
-
-// A list set in the scene may be shorter than the truck or level list: a missing entry
-// is simply not there.
-engine::SceneObject* entry(const std::vector<engine::Ref<engine::SceneObject>>& list, int i) {
-    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(i)].get();
-}
-
-void show(engine::SceneObject* object, bool on) {
-    if (object) object->setActive(on);
-}
 
 engine::Button* buttonOf(engine::SceneObject* object) {
     return object ? object->getInChildren<engine::Button>() : nullptr;

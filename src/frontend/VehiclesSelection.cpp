@@ -7,26 +7,13 @@
 #include "engine/Runtime.h"
 #include "frontend/CameraRotateTarget.h"
 #include "frontend/TruckStats.h"
+#include "frontend/Widgets.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
 
 namespace frontend {
 
 namespace {
-
-engine::SceneObject* entry(const VehiclesSelection::Objects& list, int i) {
-    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(i)].get();
-}
-
-void show(engine::SceneObject* object, bool on) {
-    if (object) object->setActive(on);
-}
-
-template <class T>
-void enable(const engine::Ref<T>& c, bool on) {
-    if (auto* p = c.get()) p->setEnabled(on);
-}
 
 void enableAll(const VehiclesSelection::Images& images, bool on) {
     for (const auto& image : images) enable(image, on);

@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "frontend/VehiclesSelection.h"
+#include "frontend/Widgets.h"
 #include "state/Coins.h"
 #include "state/Keys.h"
 
@@ -8,20 +9,6 @@
 namespace frontend {
 
 namespace {
-
-void show(engine::SceneObject* object, bool on) {
-    if (object) object->setActive(on);
-}
-
-template <class T>
-void enable(const engine::Ref<T>& c, bool on) {
-    if (auto* p = c.get()) p->setEnabled(on);
-}
-
-engine::SceneObject* entry(const VehiclesSelection::Objects& list, int i) {
-    if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(i)].get();
-}
 
 engine::Material* material(const VehiclesSelection::Materials& list, int i) {
     if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;

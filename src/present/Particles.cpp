@@ -14,7 +14,7 @@ namespace {
 // Written in the GLSL that 3.30 core and ES 3.00 share. Four corners from gl_VertexID, one
 // quad per instance. A sprite is held to a share of the screen's height, so dust right in
 // front of the camera never fills the frame: pixels are what a software rasteriser pays for.
-const char* const vertex = R"(#version 330 core
+const char* const particleVertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentre;
 layout(location = 1) in vec4 aAxis;
 layout(location = 2) in vec4 aColor;
@@ -48,7 +48,7 @@ void main() {
 })";
 
 // A soft round sprite, or a band soft across its width only.
-const char* const fragment = R"(#version 330 core
+const char* const particleFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vBand;
@@ -62,7 +62,7 @@ void main() {
 }  // namespace
 
 ParticleRenderer::ParticleRenderer() {
-    program_ = buildProgram(vertex, fragment, error_);
+    program_ = buildProgram(particleVertex, particleFragment, error_);
     if (!program_) return;
     viewProjAt_ = glGetUniformLocation(program_, "uViewProj");
     rightAt_ = glGetUniformLocation(program_, "uRight");

@@ -35,7 +35,7 @@ Outcome runGame(const TempDir& dir, const std::string& environment, const std::s
     return r;
 }
 
-struct Case {
+struct Start {
     const char* what;
     std::string environment;
     std::string arguments;
@@ -44,12 +44,12 @@ struct Case {
     std::string error;  // a part of stderr
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const Start& c, std::ostream* out) { *out << c.what; }
 
-class MainTest : public ::testing::TestWithParam<Case> {};
+class MainTest : public ::testing::TestWithParam<Start> {};
 
 TEST_P(MainTest, RefusesWhatItCannotDoWithAReasonAndAFailingStatus) {
-    const Case& c = GetParam();
+    const Start& c = GetParam();
     TempDir dir;
     if (!c.script.empty()) std::ofstream(dir / "script.txt") << c.script;
     Outcome r = runGame(dir, c.environment, c.arguments);
@@ -60,7 +60,7 @@ TEST_P(MainTest, RefusesWhatItCannotDoWithAReasonAndAFailingStatus) {
 
 const char* script = "--headless --script script.txt";
 
-std::string caseName(const testing::TestParamInfo<Case>& p) {
+std::string caseName(const testing::TestParamInfo<Start>& p) {
     std::string n = p.param.what;
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -70,31 +70,31 @@ std::string caseName(const testing::TestParamInfo<Case>& p) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MainTest,
     testing::Values(
-        Case{"frames beyond a day", "", "--headless --frames 999999999999999999999999", "", 105,
-             "--frames: needs a whole number from 0 to 5184000 (a day of game time)"},
-        Case{"negative frames", "", "--headless --frames -1", "", 105, "got '-1'"},
-        Case{"a race seed of nought", "", "--headless --frames 1 --seed 0", "", 105,
-             "--seed: needs a whole number from 1 to 2147483647, got '0'"},
-        Case{"a race seed that is no number", "", "--headless --frames 1 --seed soon", "", 105,
-             "--seed: needs a whole number from 1 to 2147483647, got 'soon'"},
-        Case{"unknown setting", "", "--headless --frames 1 --set no.such.key=1", "", 2,
-             "--set no.such.key: unknown"},
-        Case{"flag setting of the wrong kind", "", "--headless --frames 1 --set ads.online=banana", "", 2,
-             "--set ads.online: 'banana' is not true or false"},
-        Case{"choice setting of the wrong kind", "", "--headless --frames 1 --set ads.outcome=banana", "", 2,
-             "--set ads.outcome: 'banana' is not finished, skipped or failed"},
-        Case{"endless wait", "", script, "wait 1e300\n", 2, "script.txt:1: wait: at most 86400 s"},
-        Case{"endless frames", "", script, "frames 9223372036854775807\n", 2, "script.txt:1: frames needs"},
-        Case{"unknown key", "", script, "frames 1\nkey down NoSuchKey\n", 2,
-             "script.txt:2: key: unknown key"},
-        Case{"release without a press", "", "--headless --demo --script script.txt", "release DemoButton\n",
-             2, "script.txt:1: release DemoButton: the script has not pressed it"},
-        Case{"a device as the script", "", "--headless --script /dev/zero", "", 2,
-             "/dev/zero:0: is not a regular file or a pipe"},
-        Case{"a script that cannot be read", "", "--headless --script /proc/self/mem", "", 2,
-             "/proc/self/mem:1: cannot be read"},
-        Case{"one enormous line", "", script, "frames 1\ntype " + std::string(1 << 20, 'x') + "\n", 2,
-             "script.txt:2: line longer than 65536 bytes"}),
+        Start{"frames beyond a day", "", "--headless --frames 999999999999999999999999", "", 105,
+              "--frames: needs a whole number from 0 to 5184000 (a day of game time)"},
+        Start{"negative frames", "", "--headless --frames -1", "", 105, "got '-1'"},
+        Start{"a race seed of nought", "", "--headless --frames 1 --seed 0", "", 105,
+              "--seed: needs a whole number from 1 to 2147483647, got '0'"},
+        Start{"a race seed that is no number", "", "--headless --frames 1 --seed soon", "", 105,
+              "--seed: needs a whole number from 1 to 2147483647, got 'soon'"},
+        Start{"unknown setting", "", "--headless --frames 1 --set no.such.key=1", "", 2,
+              "--set no.such.key: unknown"},
+        Start{"flag setting of the wrong kind", "", "--headless --frames 1 --set ads.online=banana", "", 2,
+              "--set ads.online: 'banana' is not true or false"},
+        Start{"choice setting of the wrong kind", "", "--headless --frames 1 --set ads.outcome=banana", "", 2,
+              "--set ads.outcome: 'banana' is not finished, skipped or failed"},
+        Start{"endless wait", "", script, "wait 1e300\n", 2, "script.txt:1: wait: at most 86400 s"},
+        Start{"endless frames", "", script, "frames 9223372036854775807\n", 2, "script.txt:1: frames needs"},
+        Start{"unknown key", "", script, "frames 1\nkey down NoSuchKey\n", 2,
+              "script.txt:2: key: unknown key"},
+        Start{"release without a press", "", "--headless --demo --script script.txt", "release DemoButton\n",
+              2, "script.txt:1: release DemoButton: the script has not pressed it"},
+        Start{"a device as the script", "", "--headless --script /dev/zero", "", 2,
+              "/dev/zero:0: is not a regular file or a pipe"},
+        Start{"a script that cannot be read", "", "--headless --script /proc/self/mem", "", 2,
+              "/proc/self/mem:1: cannot be read"},
+        Start{"one enormous line", "", script, "frames 1\ntype " + std::string(1 << 20, 'x') + "\n", 2,
+              "script.txt:2: line longer than 65536 bytes"}),
     caseName);
 
 #ifdef DUSTLINE_HAS_WINDOW
@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     WindowFaults, MainTest,
-    testing::Values(Case{"screenshot to a full disk", "SDL_VIDEODRIVER=offscreen", script,
-                         "frames 2\nscreenshot /dev/full\n", 2,
-                         "script.txt:2: screenshot failed: cannot write /dev/full: No space left on device"},
-                    Case{"a window without a display",
-                         "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " WINDOW_ENV, "--demo --frames 3",
-                         "", 1, "Cannot open the window: no display"}),
+    testing::Values(Start{"screenshot to a full disk", "SDL_VIDEODRIVER=offscreen", script,
+                          "frames 2\nscreenshot /dev/full\n", 2,
+                          "script.txt:2: screenshot failed: cannot write /dev/full: No space left on device"},
+                    Start{"a window without a display",
+                          "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " WINDOW_ENV, "--demo --frames 3",
+                          "", 1, "Cannot open the window: no display"}),
     caseName);
 
 TEST(Main, AFullScreenWindowKeepsItsWindowedSizeAndModeForTheNextStart) {

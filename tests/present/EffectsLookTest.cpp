@@ -10,6 +10,7 @@
 #include "present/Screenshot.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
+#include "support/Picture.h"
 #include "vehicle/PhysicsWorld.h"
 #include "vehicle/Terrain.h"
 #include "vehicle/TruckBody.h"
@@ -19,15 +20,8 @@
 // frame is drawn twice, with its particles and without, so only the effects differ.
 namespace {
 
-constexpr int width = 1280, height = 720;
-
-struct Picture {
-    std::vector<std::uint8_t> rgba;
-    engine::Vec3 at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
+using testing_support::Picture;
+constexpr int width = Picture::width, height = Picture::height;
 
 struct Box {
     int x0, y0, x1, y1;

@@ -9,25 +9,12 @@
 #include "present/Screenshot.h"
 #include "state/Keys.h"
 #include "state/Scenes.h"
+#include "support/Picture.h"
 
 // What a player must see, checked by regions and colours of real frames of the game.
 namespace {
 
-struct Picture {
-    std::vector<std::uint8_t> rgba;
-    static constexpr int width = 1280, height = 720;
-
-    engine::Vec3 at(int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-    engine::Vec3 mean(int x0, int y0, int x1, int y1) const {
-        engine::Vec3 sum(0.0f);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) sum += at(x, y);
-        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
-    }
-};
+using testing_support::Picture;
 
 // Pixels of the box that got darker than in `before` by more than `by` on every channel.
 int darkened(const Picture& before, const Picture& after, int x0, int y0, int x1, int y1, float by) {
