@@ -836,6 +836,60 @@ TEST_F(RenderTest, TheSkyReachesDownToTheHorizonAndALowSunGlowsBelowIt) {
     }
 }
 
+// The sky is a grid whose corners carry its colours; the sun's disc is worked out for each
+// pixel. Wherever it falls, inside a cell of the grid, on the corner of four, in a corner of
+// the screen where the view stretches, or half off its edge, it shows whole and nowhere past
+// its rim.
+TEST_F(RenderTest, TheSunsDiscShowsWholeWhereverItFallsAndNowherePastItsRim) {
+    struct Case {
+        const char* what;
+        int x, y;  // the pixel its centre lands on
+    };
+    const Case cases[] = {{"inside a cell", 820, 180},
+                          {"on the corner of four cells", 800, 160},
+                          {"in the top left corner of the screen", 30, 25},
+                          {"half off the right edge", 1279, 300}};
+    box->setActive(false);
+    bar->setActive(false);
+    label->object().setActive(false);
+    camera->background = {0.85f, 0.6f, 0.35f, 1.0f};
+    auto& sun = runtime.activeScene().create("sun");
+    sun.add<engine::Light>();
+    // the way through a point of the screen, for the camera looking down +z
+    const float t = std::tan(glm::radians(0.5f * camera->fieldOfView)), aspect = 1280.0f / 720.0f;
+    auto ray = [&](float x, float y) {
+        return glm::normalize(
+            engine::Vec3((2.0f * x / 1280.0f - 1.0f) * t * aspect, (1.0f - 2.0f * y / 720.0f) * t, 1.0f));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Vec3 toSun = ray(static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f);
+        sun.local.rotation = engine::eulerRotation(glm::degrees(std::asin(toSun.y)),
+                                                   glm::degrees(std::atan2(-toSun.x, -toSun.z)), 0.0f);
+        ASSERT_LT(glm::distance(sun.forward(), -toSun), 1e-4f) << "the sunlight comes from that pixel";
+        frames(1);
+        render();
+        if (IsSkipped()) return;
+        // the disc adds twice the sun's colour, which turns the sky there white
+        int inside = 0, missing = 0, stray = 0;
+        for (int y = std::max(0, c.y - 80); y < std::min(720, c.y + 80); ++y)
+            for (int x = std::max(0, c.x - 80); x < std::min(1280, c.x + 80); ++x) {
+                const float cosine =
+                    glm::dot(ray(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), toSun);
+                const bool white = at(x, y).b >= 250;
+                if (cosine > 0.9996f) {
+                    ++inside;
+                    if (!white) ++missing;
+                } else if (cosine < 0.9984f && white) {
+                    ++stray;
+                }
+            }
+        EXPECT_GT(inside, 200);
+        EXPECT_EQ(missing, 0) << "pixels of the disc left out";
+        EXPECT_EQ(stray, 0) << "pixels past the disc's rim";
+    }
+}
+
 TEST_F(RenderTest, AGroundSeenFromInsideItIsDrawnToTheHorizonWithoutHoles) {
     engine::Mesh m;
     const int n = 80;
