@@ -100,8 +100,13 @@ std::string SceneObject::path() const {
 }
 
 Mat4 SceneObject::worldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), local.position) * glm::mat4_cast(local.rotation) *
-             glm::scale(Mat4(1.0f), local.scale);
+    // translation * rotation * scale, set straight into its columns: the products of the
+    // three matrices only add zeros to these
+    Mat4 m = glm::mat4_cast(local.rotation);
+    m[0] *= local.scale.x;
+    m[1] *= local.scale.y;
+    m[2] *= local.scale.z;
+    m[3] = Vec4(local.position, 1.0f);
     return parent_ ? parent_->worldMatrix() * m : m;
 }
 
