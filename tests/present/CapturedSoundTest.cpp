@@ -63,7 +63,7 @@ struct Capture {
 Capture play(const TempDir& dir, const std::string& script,
              const std::vector<std::pair<std::string, int>>& ints,
              const std::vector<std::pair<std::string, std::string>>& strings = {},
-             const std::string& assets = DUSTLINE_ASSETS) {
+             const std::string& assets = DUSTLINE_ASSETS, int maxFps = 60) {
     std::filesystem::create_directories(dir / "data");
     {
         engine::PreferenceStore store(dir / "data" / "prefs.sqlite");
@@ -76,7 +76,8 @@ Capture play(const TempDir& dir, const std::string& script,
                           "' && timeout 300 xvfb-run -a -s '-screen 0 1280x720x24' env SDL_AUDIODRIVER=disk "
                           "SDL_DISKAUDIOFILE=sound.raw ASAN_OPTIONS=detect_leaks=0 '" DUSTLINE_BINARY
                           "' --data-dir data --assets '" +
-                          assets + "' --script script.txt >/dev/null 2>errors.txt";
+                          assets + "' --max-fps " + std::to_string(maxFps) +
+                          " --script script.txt >/dev/null 2>errors.txt";
     int raw = std::system(command.c_str());
     Capture c;
     c.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -155,7 +156,9 @@ TEST(CapturedSound, TheCountdownBeepsEachSecondAndTheEngineRisesWithTheTrucksSpe
 TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
     TempDir dir;
     // past the tutorial; against the slowest drivers there are, on dice that keep them out of
-    // its way, the autopilot wins the first level at any frame rate
+    // its way, the autopilot wins the first level at any frame rate. A minute and more of
+    // racing in the window: at 30 frames a second it leaves half the cores to the rest of
+    // the suite, and the sound device keeps its own pace.
     const std::filesystem::path assets = dir / "assets", track = assets / "tracks" / "level1.json";
     std::filesystem::copy(DUSTLINE_ASSETS, assets, std::filesystem::copy_options::recursive);
     nlohmann::json level = nlohmann::json::parse(std::ifstream(track));
@@ -165,7 +168,7 @@ TEST(CapturedSound, TheResultsJingleIsHeardAfterTheRacesMute) {
                      "frames 30\nseed 1\nclick PlayButton\nclick nextbtn\nclick nextlevel\nwait "
                      "3.2\nautodrive on\nwait 70\n",
                      {{"T", 1}, {"User", 1}, {"Coins", 1000}}, {{"Name", "Ana"}, {"Difficulty", "easy"}},
-                     assets.string());
+                     assets.string(), 30);
     ASSERT_EQ(c.status, 0) << c.errors;
     ASSERT_TRUE(c.dump.is_object());
     ASSERT_EQ(c.dump["volume"], 0.0) << "the race muted itself after counting the coins";
