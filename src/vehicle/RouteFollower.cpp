@@ -9,8 +9,7 @@ namespace vehicle {
 
 namespace {
 
-using engine::flat;
-
+engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); }
 engine::Vec3 rightOf(engine::Vec3 dir) { return engine::Vec3(dir.z, 0.0f, -dir.x); }
 
 constexpr float brakeDecel = 5.0f;   // m/s^2 the planner counts on when slowing for a bend
