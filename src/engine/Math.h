@@ -22,6 +22,9 @@ inline Quat eulerRotation(float pitchDeg, float yawDeg, float rollDeg) {
     return glm::quat(glm::radians(Vec3(pitchDeg, yawDeg, rollDeg)));
 }
 
+// The vector laid on the ground: its height left out.
+inline Vec3 flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
+
 // Yaw in degrees of a horizontal direction, the inverse of yawRotation for forward = +z.
 inline float yawOf(Vec3 dir) { return glm::degrees(std::atan2(dir.x, dir.z)); }
 

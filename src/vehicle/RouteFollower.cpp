@@ -9,7 +9,8 @@ namespace vehicle {
 
 namespace {
 
-engine::Vec3 flat(engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); }
+using engine::flat;
+
 engine::Vec3 rightOf(engine::Vec3 dir) { return engine::Vec3(dir.z, 0.0f, -dir.x); }
 
 constexpr float brakeDecel = 5.0f;   // m/s^2 the planner counts on when slowing for a bend

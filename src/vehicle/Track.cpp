@@ -6,6 +6,7 @@
 
 namespace vehicle {
 
+using engine::flat;
 using engine::Vec3;
 
 namespace {
@@ -22,8 +23,6 @@ Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u) {
     Vec3 b2 = (t3 - t) / (t3 - t1) * a2 + (t - t1) / (t3 - t1) * a3;
     return (t2 - t) / (t2 - t1) * b1 + (t - t1) / (t2 - t1) * b2;
 }
-
-Vec3 flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
 std::string place(Vec3 p) {
     std::ostringstream s;

@@ -9,7 +9,6 @@ namespace {
 using engine::Vec3;
 
 const Vec3 kInsideChase{0, 0, 100};
-const Vec3 kInsideClap{0, 0, 200};
 
 class ChaseSoundsTest : public TrackTest {
 protected:

@@ -58,5 +58,7 @@ protected:
 
 // Far from every volume of the fixtures.
 inline const engine::Vec3 kOffTrack{0.0f, 0.0f, -500.0f};
+// Where the tests that need the clap volume put it.
+inline const engine::Vec3 kInsideClap{0.0f, 0.0f, 200.0f};
 
 }  // namespace race_track_tests

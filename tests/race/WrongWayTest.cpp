@@ -10,7 +10,6 @@ namespace {
 using engine::Vec3;
 
 const Vec3 kInsideWrongway{0, 0, 100};
-const Vec3 kInsideClap{0, 0, 200};
 
 class WrongWayTest : public TrackTest {
 protected:
