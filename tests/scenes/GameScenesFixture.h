@@ -26,11 +26,7 @@ protected:
         runtime.prefs().setString(state::keys::Name, "Ada");
     }
     ~GameScenesTest() override { state::resetStatics(); }
-};
 
-// The same scenes worked from the keyboard and the pad, as a player at the desk does.
-class KeyboardScenesTest : public GameScenesTest {
-protected:
     engine::SceneObject& player() {
         engine::SceneObject* p = runtime.findWithTag(state::tags::player);
         EXPECT_NE(p, nullptr);
@@ -39,6 +35,13 @@ protected:
     engine::Button& button(const std::string& name) {
         return *runtime.findByName(name)->get<engine::Button>();
     }
+    // Past the countdown, with the trucks released.
+    void race() { seconds(race::GamePlay::countdownSeconds + 0.5f); }
+};
+
+// The same scenes worked from the keyboard and the pad, as a player at the desk does.
+class KeyboardScenesTest : public GameScenesTest {
+protected:
     void key(const std::string& k, bool down) {
         if (down)
             runtime.input().keyDown(k);
@@ -46,8 +49,6 @@ protected:
             runtime.input().keyUp(k);
         frames(1);
     }
-    // Past the countdown, with the trucks released.
-    void race() { seconds(race::GamePlay::countdownSeconds + 0.5f); }
 };
 
 }  // namespace testing_support

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(RaceScreen, TheMiniMapStaysOffThePlayersTruckInEveryCameraView) {
     seconds(race::GamePlay::countdownSeconds + 1.0f);
-    engine::SceneObject& truck = *runtime.findWithTag(state::tags::player);
+    engine::SceneObject& truck = player();
     engine::SceneObject& canvas = object("Canvas");
     engine::Rect map = engine::canvasRect(runtime.findFirst<minimap::MiniMap>()->object());
     auto& camera = *runtime.findFirst<vehicle::RaceCamera>();
@@ -181,8 +181,8 @@ TEST_F(RaceScreen, ReadsOutThePlaceAndSpeedAndKeepsBadgesOffThePlayerAndTheMessa
     EXPECT_EQ(gauges.place->text, "5/5");
     for (auto& car : ranking.cars) EXPECT_FALSE(badgeShown(*car)) << "the countdown is on";
 
-    seconds(race::GamePlay::countdownSeconds + 0.5f);
-    object("Racebutton").get<engine::Button>()->press();
+    race();
+    button("Racebutton").press();
     seconds(4.0f);
     EXPECT_GT(std::stoi(gauges.speed->text), 20);
     EXPECT_GT(gauges.speedBar->fillAmount, 0.1f);
@@ -191,11 +191,11 @@ TEST_F(RaceScreen, ReadsOutThePlaceAndSpeedAndKeepsBadgesOffThePlayerAndTheMessa
     frames(1);
     for (std::size_t i = 0; i < ranking.cars.size(); ++i) {
         race::CarHandler& car = *ranking.cars[i];
-        bool player = car.object().tag == state::tags::player;
-        if (player) {
+        bool isPlayer = car.object().tag == state::tags::player;
+        if (isPlayer) {
             EXPECT_EQ(gauges.place->text, std::to_string(i + 1) + "/5");
         }
-        EXPECT_EQ(badgeShown(car), !player) << car.object().name;
+        EXPECT_EQ(badgeShown(car), !isPlayer) << car.object().name;
     }
     board.CrossLine->setEnabled(true);
     frames(1);
@@ -220,7 +220,7 @@ TEST_F(RaceScreen, TheMiniMapFitsEveryTracksWholeOutlineInsideItsPlate) {
     for (int index : tracks) {
         SCOPED_TRACE(index);
         load(index);
-        seconds(race::GamePlay::countdownSeconds + 0.5f);  // the map comes with the controls
+        race();  // the map comes with the controls
         auto* shown = runtime.findFirst<minimap::MiniMap>();
         ASSERT_NE(shown, nullptr);
         auto& map = *shown;

@@ -28,19 +28,7 @@
 namespace {
 
 // The game's own race scenes.
-class RaceScene : public testing_support::GameScenesTest {
-protected:
-    engine::SceneObject& player() {
-        engine::SceneObject* p = runtime.findWithTag(state::tags::player);
-        EXPECT_NE(p, nullptr);
-        return *p;
-    }
-    engine::Button& button(const std::string& name) {
-        return *runtime.findByName(name)->get<engine::Button>();
-    }
-    // Past the countdown, with the trucks released.
-    void race() { seconds(race::GamePlay::countdownSeconds + 0.5f); }
-};
+using RaceScene = testing_support::GameScenesTest;
 
 TEST_F(RaceScene, EveryLevelAndTheTutorialWireTheScreenToTheRaceAndThePlayersTruck) {
     for (int index = state::scenes::firstLevel; index <= state::scenes::tutorial; ++index) {
