@@ -8,6 +8,7 @@
 
 #include "app/App.h"
 #include "app/ScriptRunner.h"
+#include "frontend/Menu.h"
 #include "state/CrossScene.h"
 #include "support/TestRuntime.h"
 
@@ -38,6 +39,12 @@ protected:
         std::string error;
         runner.runFile(file, error);
         return error;
+    }
+    // Level `index` entered as the menu's play button does, with its place and laps set first.
+    static void enterLevel(engine::Runtime& rt, int index) {
+        state::Menu::levelcounter = index - 1;
+        state::Menu::LapsCheck = frontend::Menu::lapsFor(index - 1);
+        rt.loadScene(index);
     }
     // Frames until `done` holds or `seconds` of game time have passed; false on time-out.
     template <class Done>

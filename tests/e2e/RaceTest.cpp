@@ -7,7 +7,6 @@
 
 #include "GameFixture.h"
 #include "engine/Render.h"
-#include "frontend/Menu.h"
 #include "race/CarHandler.h"
 #include "race/NosBoost.h"
 #include "scenes/GameAssets.h"
@@ -132,9 +131,7 @@ protected:
         else if (error = script(*game, "seed " + std::to_string(r.seed) + "\n"); !error.empty())
             return nullptr;
         state::Menu::vehicleCounter = r.truck;
-        state::Menu::levelcounter = r.level - 1;
-        state::Menu::LapsCheck = frontend::Menu::lapsFor(r.level - 1);
-        rt.loadScene(r.level);
+        enterLevel(rt, r.level);
         return game;
     }
 

@@ -6,7 +6,6 @@
 #include "e2e/GameFixture.h"
 #include "engine/Render.h"
 #include "engine/SceneObject.h"
-#include "frontend/Menu.h"
 #include "present/Screenshot.h"
 #include "state/Keys.h"
 #include "state/Tags.h"
@@ -46,9 +45,7 @@ protected:
         options.autoplay = true;
         auto game = start();
         game->runtime().prefs().setString(state::keys::Name, "Ada");
-        state::Menu::levelcounter = index - 1;
-        state::Menu::LapsCheck = frontend::Menu::lapsFor(index - 1);
-        game->runtime().loadScene(index);
+        enterLevel(game->runtime(), index);
         return game;
     }
     // The current frame with its particles and without them.

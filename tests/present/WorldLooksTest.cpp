@@ -3,7 +3,6 @@
 
 #include "e2e/GameFixture.h"
 #include "engine/Render.h"
-#include "frontend/Menu.h"
 #include "present/FrameImage.h"
 #include "present/Renderer.h"
 #include "present/Screenshot.h"
@@ -47,9 +46,7 @@ protected:
         options.autoplay = true;
         auto game = start();
         game->runtime().prefs().setString(state::keys::Name, "Ada");
-        state::Menu::levelcounter = index - 1;
-        state::Menu::LapsCheck = frontend::Menu::lapsFor(index - 1);
-        game->runtime().loadScene(index);
+        enterLevel(game->runtime(), index);
         runUntil(*game, seconds, [] { return false; });
         return game;
     }
@@ -135,9 +132,7 @@ TEST_F(WorldLooks, LeavingARaceLetsItsLevelsSceneryGoFromTheAssetsAndTheRenderer
     };
     std::vector<Held> inRace, back;
     for (int level : {1, 4, 10}) {
-        state::Menu::levelcounter = level - 1;
-        state::Menu::LapsCheck = frontend::Menu::lapsFor(level - 1);
-        rt.loadScene(level);
+        enterLevel(rt, level);
         runUntil(*game, 0.5f, [] { return false; });
         draw();
         inRace.push_back({rt.assets().meshCount(), renderer.meshesHeld(), renderer.meshBytesHeld()});
