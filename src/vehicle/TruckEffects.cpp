@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/Render.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
@@ -104,13 +105,12 @@ void TruckEffects::onAfterUpdate() {
     VehicleController* truck = truck_.get();
     const float dt = runtime().time().delta;
     if (!truck || pool.budget() == 0 || dt <= 0.0f) return;
-    engine::Vec3 v = truck->velocity();
-    engine::Vec3 flat(v.x, 0.0f, v.z);
-    float speed = glm::length(flat);
-    float slip = std::fabs(glm::dot(flat, object().right()));
+    const engine::Vec3 ground = engine::flat(truck->velocity());
+    float speed = glm::length(ground);
+    float slip = std::fabs(glm::dot(ground, object().right()));
     wheels(*truck, pool, dt, speed, slip);
     exhaust(*truck, pool, dt);
-    hit(pool, flat, dt);
+    hit(pool, ground, dt);
 }
 
 void TruckEffects::wheels(VehicleController& truck, engine::ParticlePool& pool, float dt, float speed,

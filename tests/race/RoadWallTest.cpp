@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "RaceFixture.h"
+#include "engine/Math.h"
 #include "race/FinishLine.h"
 #include "race/Utils.h"
 #include "state/Keys.h"
@@ -60,7 +61,7 @@ TEST_F(TrackProgress, StandsTheWallOnTheBisectorOfBendsEitherWayRound) {
         startRace();
         SceneObject& wall = *ranking().checkPoints[0];
         Vec3 c = wall.position();
-        auto flat = [](Vec3 v) { return glm::normalize(Vec3(v.x, 0.0f, v.z)); };
+        auto flat = [](Vec3 v) { return glm::normalize(engine::flat(v)); };
         Vec3 back = flat(ranking().directionForTheStartCheckPoint->position() - c);
         Vec3 ahead = flat(Vec3(20.0f, 0.0f, side) - c);
         Vec3 expected = glm::normalize(back - ahead);

@@ -32,9 +32,12 @@ protected:
         EXPECT_NE(p, nullptr);
         return *p;
     }
-    engine::Button& button(const std::string& name) {
-        return *runtime.findByName(name)->get<engine::Button>();
+    engine::SceneObject& object(const std::string& name) {
+        engine::SceneObject* o = runtime.findByName(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
     }
+    engine::Button& button(const std::string& name) { return *object(name).get<engine::Button>(); }
     // Past the countdown, with the trucks released.
     void race() { seconds(race::GamePlay::countdownSeconds + 0.5f); }
 };

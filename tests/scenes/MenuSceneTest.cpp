@@ -23,12 +23,7 @@ protected:
         load(0);
         frames(2);
     }
-    engine::SceneObject& object(const std::string& name) {
-        engine::SceneObject* o = runtime.findByName(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    void click(const std::string& name) { object(name).get<engine::Button>()->click(); }
+    void click(const std::string& name) { button(name).click(); }
     // Opens the level list on `level`.
     void showLevel(int level) {
         click("PlayButton");

@@ -41,11 +41,6 @@ protected:
         std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
         return a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
     }
-    engine::SceneObject& object(const std::string& name) {
-        engine::SceneObject* o = runtime.findByName(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
 };
 
 TEST_F(RaceScreen, TheMiniMapStaysOffThePlayersTruckInEveryCameraView) {
