@@ -11,6 +11,30 @@
 
 namespace present {
 
+std::vector<std::vector<std::size_t>> paintGroups(const std::vector<PaintRun>& runs) {
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::size_t g = groups.size();
+        while (g > 0) {
+            const auto& group = groups[g - 1];
+            if (runs[group.front()].texture == runs[i].texture) break;
+            if (std::any_of(group.begin(), group.end(),
+                            [&](std::size_t j) { return overlap(runs[j].box, runs[i].box); }))
+                g = 0;
+            else
+                --g;
+        }
+        if (g > 0)
+            groups[g - 1].push_back(i);
+        else
+            groups.push_back({i});
+    }
+    return groups;
+}
+
 float Viewport::scale() const {
     return height > 0 ? static_cast<float>(height) / engine::canvasHeight : 1.0f;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Ui.h"
@@ -25,6 +27,19 @@ Viewport letterbox(int windowWidth, int windowHeight, float canvasWidth);
 // A window pixel (origin top left) as a point of the window's canvas. Points on the bars land
 // outside the canvas, so they hit no widget.
 engine::Vec2 windowToCanvas(engine::Vec2 windowPoint, int windowWidth, int windowHeight);
+
+// Quads drawn with one texture in a row (0: flat colour), and the box they cover.
+struct PaintRun {
+    unsigned texture;
+    engine::Rect box;
+};
+
+// The runs in groups of one texture, in the order to draw them, each group's runs in their
+// own order. Blended quads need their order only where they overlap, so a run joins an
+// earlier group of its texture when it overlaps nothing drawn after that group: the picture
+// is the one drawn run by run, with fewer changes of program and texture, each of which a
+// software rasteriser pays for in every tile.
+std::vector<std::vector<std::size_t>> paintGroups(const std::vector<PaintRun>& runs);
 
 // The game's name for a keyboard key (an SDL key code), or "" for keys the game ignores.
 #ifndef __EMSCRIPTEN__

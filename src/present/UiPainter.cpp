@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "engine/Runtime.h"
@@ -125,14 +127,34 @@ void UiPainter::begin(const Viewport& viewport) {
 
 void UiPainter::end() { flush(); }
 
-// The vertices since the last flush go to the driver in one piece and the runs are drawn from
-// it: a buffer filled anew between two draws costs the software rasteriser more than a draw.
+// The vertices since the last flush go to the driver in one piece, grouped by texture where
+// that leaves the picture as it is, and each group is one draw: a buffer filled anew between
+// two draws, and a change of program or texture, each cost the software rasteriser more than
+// the draw itself.
 void UiPainter::flush() {
     closeRun();
     if (runs_.empty() || !program_ || !flatProgram_) {
         vertices_.clear();
         runs_.clear();
         return;
+    }
+    std::vector<PaintRun> paint;
+    paint.reserve(runs_.size());
+    for (const Run& r : runs_) paint.push_back({r.texture, r.box});
+    const auto groups = paintGroups(paint);
+    ordered_.clear();
+    ordered_.reserve(vertices_.size());
+    std::vector<Run> draws;
+    for (const auto& group : groups) {
+        Run d{runs_[group.front()].texture, static_cast<int>(ordered_.size() / floatsPerVertex), 0, {}};
+        for (std::size_t i : group) {
+            const Run& r = runs_[i];
+            const auto from = vertices_.begin() + static_cast<std::ptrdiff_t>(r.first) * floatsPerVertex;
+            ordered_.insert(ordered_.end(), from,
+                            from + static_cast<std::ptrdiff_t>(r.count) * floatsPerVertex);
+            d.count += r.count;
+        }
+        draws.push_back(d);
     }
     glUseProgram(flatProgram_);
     glUniform2f(flatCanvasSizeAt_, viewport_.canvasWidth, engine::canvasHeight);
@@ -141,10 +163,10 @@ void UiPainter::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ordered_.size() * sizeof(float)), ordered_.data(),
                  GL_STREAM_DRAW);
     unsigned bound = program_;
-    for (const Run& r : runs_) {
+    for (const Run& r : draws) {
         unsigned wanted = r.texture ? program_ : flatProgram_;
         if (wanted != bound) glUseProgram(bound = wanted);
         if (r.texture) glBindTexture(GL_TEXTURE_2D, r.texture);
@@ -158,7 +180,16 @@ void UiPainter::flush() {
 void UiPainter::closeRun() {
     int end = static_cast<int>(vertices_.size() / floatsPerVertex);
     int first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
-    if (end > first) runs_.push_back({texture_, first, end - first});
+    if (end <= first) return;
+    engine::Rect box{engine::Vec2(std::numeric_limits<float>::max()),
+                     engine::Vec2(-std::numeric_limits<float>::max())};
+    for (int v = first; v < end; ++v) {
+        const engine::Vec2 p(vertices_[static_cast<std::size_t>(v) * floatsPerVertex],
+                             vertices_[static_cast<std::size_t>(v) * floatsPerVertex + 1]);
+        box.min = glm::min(box.min, p);
+        box.max = glm::max(box.max, p);
+    }
+    runs_.push_back({texture_, first, end - first, box});
 }
 
 void UiPainter::useTexture(unsigned texture) {

@@ -54,8 +54,10 @@ private:
     struct Run {
         unsigned texture;  // 0: flat
         int first, count;
+        engine::Rect box;  // on the canvas
     };
     std::vector<Run> runs_;
+    std::vector<float> ordered_;  // the vertices again, by the groups they are drawn in
     Viewport viewport_;
 };
 

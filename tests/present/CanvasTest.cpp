@@ -102,6 +102,35 @@ TEST(Canvas, NamesKeysAsTheGameKnowsThem) {
 }  // namespace
 
 // The GL renderer names that drivers report: the CPU rasterisers, and cards that are not.
+// Widgets are painted in runs of one texture; grouping them must leave every pair of runs
+// that overlap in the order they were painted, or a panel would cover its own label.
+TEST(Canvas, GroupsPaintRunsByTextureWithoutReorderingWhatOverlaps) {
+    using Groups = std::vector<std::vector<std::size_t>>;
+    auto at = [](float x, float y) { return engine::Rect{{x, y}, {x + 10.0f, y + 10.0f}}; };
+    const unsigned flat = 0, glyphs = 7, disc = 9;
+    struct Case {
+        const char* what;
+        std::vector<present::PaintRun> runs;
+        Groups expected;
+    };
+    const Case cases[] = {
+        {"panels with their labels, side by side",
+         {{flat, at(0, 0)}, {glyphs, at(0, 0)}, {flat, at(20, 0)}, {glyphs, at(20, 0)}, {flat, at(40, 0)}},
+         {{0, 2, 4}, {1, 3}}},
+        {"a panel over an earlier label stays after it",
+         {{flat, at(0, 0)}, {glyphs, at(0, 0)}, {flat, at(5, 5)}, {glyphs, at(5, 5)}},
+         {{0}, {1}, {2}, {3}}},
+        {"a run joins its texture's group past groups it does not overlap only",
+         {{flat, at(0, 0)}, {glyphs, at(0, 0)}, {disc, at(40, 0)}, {flat, at(40, 0)}, {glyphs, at(60, 0)}},
+         {{0}, {1, 4}, {2}, {3}}},
+        {"boxes that only touch do not overlap",
+         {{glyphs, at(0, 0)}, {flat, at(10, 0)}, {glyphs, at(20, 0)}},
+         {{0, 2}, {1}}},
+        {"nothing to paint", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(present::paintGroups(c.runs), c.expected) << c.what;
+}
+
 TEST(SoftwareRasteriser, IsToldFromTheRenderersName) {
     struct Row {
         const char* renderer;
