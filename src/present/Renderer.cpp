@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -687,9 +688,10 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
                                  std::min(batches_[at].nearest, glm::length(centre - eye_) - radius);
                          });
     }
-    // Nearest first, so the depth test spares the shading of what they hide: pixels are
-    // the cost on a software rasteriser. Ties keep the order first met, so frames stay
-    // identical run to run.
+    // By program and texture, and nearest first within each, so the depth test spares the
+    // shading of what they hide. A software rasteriser pays for a change of program or
+    // texture in every tile, more than for the pixels the depth test spares: a hidden pixel
+    // costs it little. Ties keep the order first met, so frames stay identical run to run.
     glDisable(GL_BLEND);
     std::vector<std::size_t> order;
     std::size_t next = 0;
@@ -699,8 +701,22 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         else
             order.push_back(at);
     }
+    struct DrawKey {
+        bool smooth;
+        unsigned texture;
+        float nearest;
+        bool operator<(const DrawKey& o) const {
+            return std::tie(smooth, texture, nearest) < std::tie(o.smooth, o.texture, o.nearest);
+        }
+    };
+    std::vector<DrawKey> keys(batches_.size());
+    for (std::size_t at : order) {
+        const engine::Material* m = batches_[at].material;
+        keys[at] = {m && m->specular > 0.0f, m && !m->texture.empty() ? texture(m->texture) : 0u,
+                    batches_[at].nearest};
+    }
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return batches_[a].nearest < batches_[b].nearest; });
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
     for (std::size_t k = 0; k < order.size(); ++k) {
         drawBatch(batches_[order[k]], false, &planes);
         if (k % 24 == 23) glFlush();
