@@ -17,18 +17,18 @@ std::vector<std::vector<std::size_t>> paintGroups(const std::vector<PaintRun>& r
     };
     std::vector<std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        std::size_t g = groups.size();
-        while (g > 0) {
-            const auto& group = groups[g - 1];
-            if (runs[group.front()].texture == runs[i].texture) break;
-            if (std::any_of(group.begin(), group.end(),
-                            [&](std::size_t j) { return overlap(runs[j].box, runs[i].box); }))
-                g = 0;
-            else
-                --g;
+        // the latest group of its texture with nothing drawn after it in the way
+        std::size_t target = groups.size();
+        for (std::size_t g = groups.size(); g-- > 0;) {
+            if (runs[groups[g].front()].texture == runs[i].texture) {
+                target = g;
+                break;
+            }
+            auto hit = [&](std::size_t j) { return overlap(runs[j].box, runs[i].box); };
+            if (std::any_of(groups[g].begin(), groups[g].end(), hit)) break;
         }
-        if (g > 0)
-            groups[g - 1].push_back(i);
+        if (target < groups.size())
+            groups[target].push_back(i);
         else
             groups.push_back({i});
     }

@@ -701,15 +701,8 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         else
             order.push_back(at);
     }
-    struct DrawKey {
-        bool smooth;
-        unsigned texture;
-        float nearest;
-        bool operator<(const DrawKey& o) const {
-            return std::tie(smooth, texture, nearest) < std::tie(o.smooth, o.texture, o.nearest);
-        }
-    };
-    std::vector<DrawKey> keys(batches_.size());
+    // smooth paint or not, texture, nearest
+    std::vector<std::tuple<bool, unsigned, float>> keys(batches_.size());
     for (std::size_t at : order) {
         const engine::Material* m = batches_[at].material;
         keys[at] = {m && m->specular > 0.0f, m && !m->texture.empty() ? texture(m->texture) : 0u,
