@@ -88,6 +88,18 @@ int firstSkyRow(const engine::Mat4& invViewProj) {
     return 0;
 }
 
+// Whether any of the sun's disc can fall inside the view: the way to the sun lies within the
+// disc's angle of every side of the view volume and its near end. The far end is left out:
+// the sky lies beyond it.
+bool sunDiscInView(const std::array<engine::Vec4, 6>& planes, engine::Vec3 sunDir) {
+    const engine::Vec3 toSun = -glm::normalize(sunDir);
+    // a little more than the disc's angle, for the rounding of the planes
+    const float reach = std::sin(std::acos(shaders::sunDiscRim) * 1.1f);
+    for (std::size_t k = 0; k < 5; ++k)
+        if (glm::dot(engine::Vec3(planes[k]), toSun) < -reach) return false;
+    return true;
+}
+
 // Whether the sun's glow brightens the sky below the horizon by half a level of colour or
 // more. Seen from below the horizon the sun is never nearer than its height over it.
 bool glowsBelowHorizon(engine::Vec3 sunDir) {
@@ -169,19 +181,11 @@ Renderer::Renderer() {
     }
 #endif
     namespace sh = shaders;
-    skyProgram_ = buildProgram(sh::skyVertex, sh::skyFragment, error_);
-    if (skyProgram_) {
-        const unsigned s = skyProgram_;
-        skyU_ = {.invViewProj = loc(s, "uInvViewProj"),
-                 .horizon = loc(s, "uHorizon"),
-                 .zenith = loc(s, "uZenith"),
-                 .sunDir = loc(s, "uSunDir"),
-                 .cloudsOn = loc(s, "uCloudsOn"),
-                 .time = loc(s, "uTime")};
-        glUseProgram(s);
-        glUniform3f(loc(s, "uSunColor"), 1.0f, 0.92f, 0.75f);
-        glUniform2f(loc(s, "uGlow"), shaders::skyGlow, shaders::skyGlowPower);
-        glUniform1i(loc(s, "uClouds"), 0);
+    skyWithSun_.built = true;
+    skyWithSun_.id =
+        buildProgram(sh::skyVertex, withDefines(sh::skyFragment, "#define SUN_DISC\n").c_str(), error_);
+    if (skyWithSun_.id) {
+        readySky(skyWithSun_);
         blitProgram_ = buildProgram(sh::blitVertex, sh::blitFragment, error_);
     }
     if (blitProgram_) {
@@ -228,8 +232,22 @@ Renderer::~Renderer() {
     particles_.reset();
     for (const MeshProgram& p : meshPrograms_)
         if (p.id) glDeleteProgram(p.id);
-    for (unsigned p : {depthProgram_, skyProgram_, blitProgram_})
+    for (unsigned p : {depthProgram_, skyWithSun_.id, skyPlain_.id, blitProgram_})
         if (p) glDeleteProgram(p);
+}
+
+void Renderer::readySky(SkyProgram& sky) {
+    const unsigned s = sky.id;
+    sky.invViewProj = loc(s, "uInvViewProj");
+    sky.horizon = loc(s, "uHorizon");
+    sky.zenith = loc(s, "uZenith");
+    sky.sunDir = loc(s, "uSunDir");
+    sky.cloudsOn = loc(s, "uCloudsOn");
+    sky.time = loc(s, "uTime");
+    glUseProgram(s);
+    glUniform3f(loc(s, "uSunColor"), 1.0f, 0.92f, 0.75f);
+    glUniform2f(loc(s, "uGlow"), shaders::skyGlow, shaders::skyGlowPower);
+    glUniform1i(loc(s, "uClouds"), 0);
 }
 
 unsigned Renderer::GpuMesh::indexType() const { return shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
@@ -691,7 +709,10 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     // By program and texture, and nearest first within each, so the depth test spares the
     // shading of what they hide. A software rasteriser pays for a change of program or
     // texture in every tile, more than for the pixels the depth test spares: a hidden pixel
-    // costs it little. Ties keep the order first met, so frames stay identical run to run.
+    // costs it little. The ground comes last of its program: the road, the trucks and the
+    // scenery stand on it and hide much of it, and with shadows each of its pixels looks
+    // into the sun's map. Ties keep the order first met, so frames stay identical run
+    // to run.
     glDisable(GL_BLEND);
     std::vector<std::size_t> order;
     std::size_t next = 0;
@@ -701,12 +722,13 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         else
             order.push_back(at);
     }
-    // smooth paint or not, texture, nearest
-    std::vector<std::tuple<bool, unsigned, float>> keys(batches_.size());
+    // smooth paint or not, ground or not, texture, nearest
+    std::vector<std::tuple<bool, bool, unsigned, float>> keys(batches_.size());
     for (std::size_t at : order) {
-        const engine::Material* m = batches_[at].material;
-        keys[at] = {m && m->specular > 0.0f, m && !m->texture.empty() ? texture(m->texture) : 0u,
-                    batches_[at].nearest};
+        const Batch& b = batches_[at];
+        const engine::Material* m = b.material;
+        keys[at] = {m && m->specular > 0.0f, b.mesh->groundUv > 0.0f,
+                    m && !m->texture.empty() ? texture(m->texture) : 0u, b.nearest};
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
@@ -715,7 +737,7 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
         if (k % 24 == 23) glFlush();
     }
     glFlush();  // the solid world is rasterised while the sky and the rest are set up
-    drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir,
+    drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir, sunDiscInView(planes, lightDir),
             static_cast<float>(runtime.time().time));
     boundMesh_ = nullptr;
     glEnable(GL_BLEND);
@@ -910,18 +932,25 @@ void Renderer::drawShadowMap(const engine::Mat4& lightViewProj, int size) {
 }
 
 void Renderer::drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
-                       engine::Vec3 sunDir, float time) {
+                       engine::Vec3 sunDir, bool sunInView, float time) {
+    if (!sunInView && !skyPlain_.built) {
+        skyPlain_.built = true;
+        skyPlain_.id = buildLate(shaders::skyVertex, shaders::skyFragment, "the sky");
+        if (skyPlain_.id) readySky(skyPlain_);
+    }
+    // the disc costs every pixel of the sky a normalising and a fade, wherever the disc is
+    const SkyProgram& sky = sunInView || !skyPlain_.id ? skyWithSun_ : skyPlain_;
     unsigned tex = clouds.empty() ? 0 : texture(clouds);
     engine::Vec3 h(horizon);
     engine::Vec3 zenith = glm::mix(h, engine::Vec3(0.22f, 0.42f, 0.78f), 0.6f);
-    glUseProgram(skyProgram_);
+    glUseProgram(sky.id);
     engine::Mat4 inv = glm::inverse(viewProj);
-    glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(h));
-    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(zenith));
-    glUniform3fv(skyU_.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform1f(skyU_.cloudsOn, tex ? 1.0f : 0.0f);
-    glUniform1f(skyU_.time, time);
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky.horizon, 1, glm::value_ptr(h));
+    glUniform3fv(sky.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(sky.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform1f(sky.cloudsOn, tex ? 1.0f : 0.0f);
+    glUniform1f(sky.time, time);
     glBindTexture(GL_TEXTURE_2D, tex);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

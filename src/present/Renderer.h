@@ -147,7 +147,7 @@ private:
     void drawShadowMap(const engine::Mat4& lightViewProj, int size);
     void drawBlobs(engine::Runtime& runtime);
     void drawSky(const engine::Mat4& viewProj, engine::Vec4 horizon, const std::string& clouds,
-                 engine::Vec3 sunDir, float time);
+                 engine::Vec3 sunDir, bool sunInView, float time);
     void blurInto(unsigned target, int x, int y, int w, int h, float amount);
     void ensureTrail(int w, int h);
     void freeTrail();
@@ -163,12 +163,19 @@ private:
     std::array<MeshProgram, unlitProgram + 1> meshPrograms_{};
     const MeshProgram* boundMesh_ = nullptr;
     bool shadowOn_ = false;
-    unsigned depthProgram_ = 0, skyProgram_ = 0, blitProgram_ = 0;
+    unsigned depthProgram_ = 0, blitProgram_ = 0;
     // Uniforms are found once, when their program is built: asking the driver during a frame
     // makes a threaded GL wait for everything queued before it.
-    struct SkyUniforms {
-        int invViewProj, horizon, zenith, sunDir, cloudsOn, time;
-    } skyU_{};
+    struct SkyProgram {
+        unsigned id = 0;
+        bool built = false;  // tried
+        int invViewProj = -1, horizon = -1, zenith = -1, sunDir = -1, cloudsOn = -1, time = -1;
+    };
+    // The sky with the sun's disc, and the one without for views the disc lies outside of,
+    // built the first time one is.
+    SkyProgram skyWithSun_, skyPlain_;
+    // Finds the uniforms of a built sky and sets those that never change.
+    static void readySky(SkyProgram& sky);
     struct BlitUniforms {
         int alpha, aspect;
     } blitU_{};

@@ -159,8 +159,11 @@ void main() {})";
 // grid over the screen (cells from gl_VertexID alone) works out the gradient, the glow
 // around the sun and where the clouds lie at its corners; a pixel adds only the sun's disc
 // and one look into the clouds. Below the horizon it is the horizon's colour and the glow.
+// Built with SUN_DISC for the views the disc shows in; without, a pixel of clear sky is its
+// corners' colour alone.
 const int skyColumns = 32, skyRows = 18;
 const float skyGlow = 0.35f, skyGlowPower = 12.0f;
+const float sunDiscRim = 0.9985f;  // where the pixels below fade the disc in
 const char* const skyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uHorizon;
@@ -202,8 +205,12 @@ uniform vec3 uSunColor;
 uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
+#ifdef SUN_DISC
     float s = dot(normalize(vRay), -uSunDir);
     vec3 c = vColor + uSunColor * (2.0 * smoothstep(0.9985, 0.9995, s));
+#else
+    vec3 c = vColor;
+#endif
     if (vCover > 0.0) c = mix(c, vec3(1.0, 0.98, 0.95), texture(uClouds, vUv).r * vCover);
     outColor = vec4(c, 1.0);
 })";

@@ -11,6 +11,8 @@ extern const char* const depthFragment;
 extern const int skyColumns, skyRows;
 // the glow round the sun: its share of the sun's colour, and the power of the cosine it falls off by
 extern const float skyGlow, skyGlowPower;
+// the cosine of the sun's angle to the furthest point of its disc
+extern const float sunDiscRim;
 extern const char* const skyVertex;
 extern const char* const skyFragment;
 extern const char* const blitVertex;

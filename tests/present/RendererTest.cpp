@@ -837,9 +837,9 @@ TEST_F(RenderTest, TheSkyReachesDownToTheHorizonAndALowSunGlowsBelowIt) {
 }
 
 // The sky is a grid whose corners carry its colours; the sun's disc is worked out for each
-// pixel. Wherever it falls, inside a cell of the grid, on the corner of four, in a corner of
-// the screen where the view stretches, or half off its edge, it shows whole and nowhere past
-// its rim.
+// pixel, in the views it can show in. Wherever it falls, inside a cell of the grid, on the
+// corner of four, in a corner of the screen where the view stretches, half off its edge or
+// with its centre just past it, it shows whole and nowhere past its rim.
 TEST_F(RenderTest, TheSunsDiscShowsWholeWhereverItFallsAndNowherePastItsRim) {
     struct Case {
         const char* what;
@@ -848,7 +848,8 @@ TEST_F(RenderTest, TheSunsDiscShowsWholeWhereverItFallsAndNowherePastItsRim) {
     const Case cases[] = {{"inside a cell", 820, 180},
                           {"on the corner of four cells", 800, 160},
                           {"in the top left corner of the screen", 30, 25},
-                          {"half off the right edge", 1279, 300}};
+                          {"half off the right edge", 1279, 300},
+                          {"its centre past the right edge", 1292, 300}};
     box->setActive(false);
     bar->setActive(false);
     label->object().setActive(false);
