@@ -136,7 +136,10 @@ void main() {
     vec3 c = base * (mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * sun);
     if (sun > 0.0) {
         vec3 h = normalize(normalize(uEye - vWorldFog.xyz) - uLightDir);
-        c += uLightColor * (uSpecular * sun * pow(max(dot(n, h), 0.0), 48.0));
+        // the highlight's cosine to the 48th power, as (x^16)^3: six products cost a software
+        // rasteriser less than pow's logarithm and exponential
+        float x = max(dot(n, h), 0.0), x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+        c += uLightColor * (uSpecular * sun * (x16 * x16 * x16));
     }
     outColor = vec4(mix(c, uFogColor, vWorldFog.w), uColor.a);
 #elif defined(SHADOWED)
