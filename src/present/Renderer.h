@@ -171,8 +171,8 @@ private:
         bool built = false;  // tried
         int invViewProj = -1, horizon = -1, zenith = -1, sunDir = -1, cloudsOn = -1, time = -1;
     };
-    // The sky with the sun's disc, and the one without for views the disc lies outside of,
-    // built the first time one is.
+    // The sky with the sun's disc, built at the start, and the one without it for views the
+    // disc lies outside of, built the first time one is drawn.
     SkyProgram skyWithSun_, skyPlain_;
     // Finds the uniforms of a built sky and sets those that never change.
     static void readySky(SkyProgram& sky);
