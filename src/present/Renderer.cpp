@@ -732,11 +732,13 @@ void Renderer::drawWorld(engine::Runtime& runtime, int width, int height, engine
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    // The rasteriser's threads start on what is flushed to them: the first two batches at
-    // once, so they do not wait while the next ones are set up, then every 24.
+    // The rasteriser's threads start on what is flushed to them: every 24 batches, and
+    // without shadows the first two at once, so they do not wait while the next ones are set
+    // up. With shadows the map's flush starts them, and one more would hold 2 MB more of the
+    // driver's memory.
     for (std::size_t k = 0; k < order.size(); ++k) {
         drawBatch(batches_[order[k]], false, &planes);
-        if (k == 1 || k % 24 == 23) glFlush();
+        if ((k == 1 && !shadowOn) || k % 24 == 23) glFlush();
     }
     glFlush();  // the solid world is rasterised while the sky and the rest are set up
     drawSky(viewProj, sky, q.clouds ? cam->clouds : std::string(), lightDir, sunDiscInView(planes, lightDir),
