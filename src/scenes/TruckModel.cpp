@@ -45,6 +45,9 @@ engine::Vec3 around(int i, float x, float radius) {
 // walls in the tyre's colour, and the rim's disc on each face for the paint.
 struct PlainWheel {
     engine::Mesh tyre, rim;
+    // its measures: the wheels of a size share their meshes, so a truck's four are drawn in
+    // one call, not four
+    std::string size;
 };
 std::optional<PlainWheel> plainWheel(const ModelNode& n) {
     const ModelPart *tyre = nullptr, *rim = nullptr;
@@ -64,6 +67,8 @@ std::optional<PlainWheel> plainWheel(const ModelNode& n) {
     const float rimRadius = std::min(extent(*rim).x, radius);
     const engine::Vec3 black(tyre->color);
     PlainWheel w;
+    for (float f : {radius, halfWidth, rimRadius, black.r, black.g, black.b})
+        w.size += " " + std::to_string(f);
     for (int i = 0; i < plainWheelSides; ++i) {
         const engine::Vec3 out = glm::normalize(around(i, 0.0f, 1.0f) + around(i + 1, 0.0f, 1.0f));
         face(w.tyre,
@@ -140,11 +145,11 @@ void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck, c
         engine::SceneObject* drawn = nullptr;
         for (const auto& c : parent.children())
             if (c->name == n.name) drawn = c.get();
-        const std::string key = model.file + "/" + n.name + "/plain";
         if (!drawn) continue;
+        std::optional<PlainWheel> w = plainWheel(n);
+        if (!w) continue;  // nothing to take its size from: the wheel keeps its detail
+        const std::string key = model.file + "/plain wheel" + w->size;
         if (!rt.assets().hasMesh(key + ".tyre")) {
-            std::optional<PlainWheel> w = plainWheel(n);
-            if (!w) continue;  // nothing to take its size from: the wheel keeps its detail
             rt.assets().addMesh(key + ".tyre", std::move(w->tyre), true);
             rt.assets().addMesh(key + ".rim", std::move(w->rim), true);
         }

@@ -117,11 +117,13 @@ TEST_F(TruckLook, ADroppedTruckHangsItsWheelsInTheAirAndPressesThemUpOnLanding) 
     }
 }
 
+// Wheels of one size share their plain meshes, so a truck's are drawn in one call.
 TEST_F(TruckLook, FromAfarEachWheelIsAPlainOneOfItsSizeWithItsPaintMeasuredFromTheWheel) {
     for (int index = 0; index < 7; ++index) {
         SCOPED_TRACE(index);
         auto& t = truck(index, Vec3(0.0f, TruckShape::rideHeight, 0.0f));
         frames(1);
+        std::vector<std::pair<float, std::vector<const engine::Mesh*>>> plainOfSize;  // by the wheel's radius
         for (int w = 0; w < 4; ++w) {
             engine::SceneObject& o = wheel(t, w);
             SCOPED_TRACE(o.name);
@@ -173,7 +175,13 @@ TEST_F(TruckLook, FromAfarEachWheelIsAPlainOneOfItsSizeWithItsPaintMeasuredFromT
                 << "the plain rim is not painted";
             EXPECT_NEAR(plainRadius, nearRadius, 1e-3f);
             EXPECT_LT(plainTriangles * 3, nearTriangles);
+            plainOfSize.push_back({nearRadius, {plain[0]->mesh, plain[1]->mesh}});
         }
+        for (const auto& [radius, meshes] : plainOfSize)
+            for (const auto& [other, otherMeshes] : plainOfSize)
+                if (std::abs(radius - other) < 1e-4f) {
+                    EXPECT_EQ(meshes, otherMeshes) << "wheels of one size";
+                }
     }
 }
 
