@@ -94,7 +94,7 @@ int firstSkyRow(const engine::Mat4& invViewProj) {
 bool sunDiscInView(const std::array<engine::Vec4, 6>& planes, engine::Vec3 sunDir) {
     const engine::Vec3 toSun = -glm::normalize(sunDir);
     // a little more than the disc's angle, for the rounding of the planes
-    const float reach = std::sin(std::acos(shaders::sunDiscRim) * 1.1f);
+    static const float reach = std::sin(std::acos(shaders::sunDiscRim) * 1.1f);
     for (std::size_t k = 0; k < 5; ++k)
         if (glm::dot(engine::Vec3(planes[k]), toSun) < -reach) return false;
     return true;

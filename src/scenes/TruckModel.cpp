@@ -41,15 +41,21 @@ engine::Vec3 around(int i, float x, float radius) {
     return {x, radius * std::cos(a), radius * std::sin(a)};
 }
 
-// The plain wheel of model node `n` from its tyre's and rim's extent: a band and two side
-// walls in the tyre's colour, and the rim's disc on each face for the paint.
-struct PlainWheel {
-    engine::Mesh tyre, rim;
-    // its measures: the wheels of a size share their meshes, so a truck's four are drawn in
+// What a plain wheel is built from, measured from model node `n`'s tyre and rim; none
+// without them.
+struct WheelMeasures {
+    float radius, halfWidth, rimRadius;
+    engine::Vec3 black;  // the tyre's colour
+    // wheels that measure the same share their plain meshes, so a truck's four are drawn in
     // one call, not four
-    std::string size;
+    std::string key() const {
+        std::string k;
+        for (float f : {radius, halfWidth, rimRadius, black.r, black.g, black.b})
+            k += " " + std::to_string(f);
+        return k;
+    }
 };
-std::optional<PlainWheel> plainWheel(const ModelNode& n) {
+std::optional<WheelMeasures> measureWheel(const ModelNode& n) {
     const ModelPart *tyre = nullptr, *rim = nullptr;
     for (const ModelPart& p : n.parts) {
         if (p.material == "tyre") tyre = &p;
@@ -63,12 +69,20 @@ std::optional<PlainWheel> plainWheel(const ModelNode& n) {
             e = glm::max(e, engine::Vec2(std::hypot(v.position.y, v.position.z), std::abs(v.position.x)));
         return e;
     };
-    const float radius = extent(*tyre).x, halfWidth = extent(*tyre).y;
-    const float rimRadius = std::min(extent(*rim).x, radius);
-    const engine::Vec3 black(tyre->color);
+    const float radius = extent(*tyre).x;
+    return WheelMeasures{radius, extent(*tyre).y, std::min(extent(*rim).x, radius),
+                         engine::Vec3(tyre->color)};
+}
+
+// A plain wheel: a band and two side walls in the tyre's colour, and the rim's disc on each
+// face for the paint.
+struct PlainWheel {
+    engine::Mesh tyre, rim;
+};
+PlainWheel plainWheel(const WheelMeasures& m) {
+    const float radius = m.radius, halfWidth = m.halfWidth, rimRadius = m.rimRadius;
+    const engine::Vec3 black = m.black;
     PlainWheel w;
-    for (float f : {radius, halfWidth, rimRadius, black.r, black.g, black.b})
-        w.size += " " + std::to_string(f);
     for (int i = 0; i < plainWheelSides; ++i) {
         const engine::Vec3 out = glm::normalize(around(i, 0.0f, 1.0f) + around(i + 1, 0.0f, 1.0f));
         face(w.tyre,
@@ -146,12 +160,13 @@ void buildTruckModel(engine::Scene& s, engine::SceneObject& parent, int truck, c
         for (const auto& c : parent.children())
             if (c->name == n.name) drawn = c.get();
         if (!drawn) continue;
-        std::optional<PlainWheel> w = plainWheel(n);
-        if (!w) continue;  // nothing to take its size from: the wheel keeps its detail
-        const std::string key = model.file + "/plain wheel" + w->size;
+        std::optional<WheelMeasures> measures = measureWheel(n);
+        if (!measures) continue;  // nothing to take its size from: the wheel keeps its detail
+        const std::string key = model.file + "/plain wheel" + measures->key();
         if (!rt.assets().hasMesh(key + ".tyre")) {
-            rt.assets().addMesh(key + ".tyre", std::move(w->tyre), true);
-            rt.assets().addMesh(key + ".rim", std::move(w->rim), true);
+            PlainWheel w = plainWheel(*measures);
+            rt.assets().addMesh(key + ".tyre", std::move(w.tyre), true);
+            rt.assets().addMesh(key + ".rim", std::move(w.rim), true);
         }
         for (const auto& c : drawn->components())
             if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) {
